@@ -1,0 +1,23 @@
+#pragma once
+// The ordinary pseudo-random generator and the system's secure generator.
+#include <cstdint>
+#include <functional>
+
+namespace plat {
+
+// Ordinary generator, 0..32767 like the C library's rand().
+int32_t Random();
+void SeedRandom(uint32_t seed);
+
+// Opens the secure generator; false when the system has none.
+bool OpenSecureRandom();
+void CloseSecureRandom();
+// One 32-bit draw; 0 when the generator is not open.
+uint32_t SecureRandom();
+
+// Seams: a null function restores the real generator. A scripted secure
+// source is used whether or not the generator is open.
+void SetRandomSource(std::function<int32_t()> source);
+void SetSecureRandomSource(std::function<uint32_t()> source);
+
+}  // namespace plat

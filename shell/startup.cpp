@@ -1,0 +1,7 @@
+#include "shell/startup.h"
+
+namespace zv {
+
+int RunGame() { return 0; }
+
+}  // namespace zv
