@@ -1,0 +1,130 @@
+#pragma once
+// Bitmap fonts: shared glyph data, numbered font objects carrying a text
+// style, the font file readers, text measuring and drawing.
+//
+// Handles work as for sprites (render/sprite.h): 0..0xFFFF numbered, -1 the
+// default object, above 0xFFFF checked handles of unnumbered objects.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx.h"
+#include "render/sprite.h"
+
+namespace zv {
+
+inline constexpr int kKerningBuckets = 701;
+inline constexpr float kFontPerspective = 400.0f;
+
+struct GlyphRecord {
+  int32_t code = 0;
+  int32_t outlayX = 0, outlayY = 0, outlayWidth = 0, outlayHeight = 0;
+  int32_t sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
+};
+
+struct KerningEntry {
+  int64_t pairCode = 0;  // left * 65536 + right
+  int32_t amount = 0;
+  KerningEntry* next = nullptr;
+};
+
+struct FontData {
+  plat::TextureId texture = 0;
+  plat::QuadId quad = 0;
+  int32_t users = 0;  // users besides the first
+  std::array<const GlyphRecord*, 256> glyphs{};
+  std::array<KerningEntry*, kKerningBuckets> buckets{};
+  std::deque<GlyphRecord> glyphList;     // deque: records keep their address
+  std::deque<KerningEntry> kerningList;
+
+  plat::QuadRecord* Corners() const;
+};
+
+struct FontObject {
+  int32_t number = -1;
+  FontData* data = nullptr;
+  // Style block.
+  float size = 1.0f;
+  int32_t transparency = 255;
+  int32_t colour = -1;  // 0xBBGGRR
+  float bendRadius = 0;
+  float alignX = 0, alignY = 0;
+  float italic = 0;
+  float letterSpacing = 0;
+  float perspective = kFontPerspective;
+  float rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  int32_t kerningOn = 1;
+};
+
+struct FontRegistry {
+  std::list<std::unique_ptr<FontData>> fontData;
+  std::list<std::unique_ptr<FontObject>> fonts;
+  std::vector<FontObject*> numberTable;
+  FontObject defaultObject;
+  std::unordered_map<int32_t, FontObject*> handles;
+  int32_t nextHandle = 0x10000;
+};
+
+extern FontRegistry Fonts;
+
+// Frees every font and gives the default object its start-up style.
+void ResetFontRegistry();
+
+// With data null the object gets new empty font data of its own.
+FontObject* CreateTextObject(int32_t number, FontData* data);
+FontObject* CloneFont(int32_t source, int32_t number);
+void FreeFont(int32_t font);
+FontObject* GetTextObject(int32_t font);
+KerningEntry* AddKerningPair(int32_t font, int32_t left, int32_t right, int32_t amount);
+int32_t GetKerning(int32_t font, int64_t pairCode);
+int32_t GetKerning(const FontObject* font, int64_t pairCode);
+
+int32_t SetFontAlign(int32_t font, float x, float y);
+int32_t SetFontBendRadius(int32_t font, float radius);
+int32_t SetFontColour(int32_t font, int32_t colour);
+int32_t SetFontTransparency(int32_t font, int32_t transparency);
+int32_t SetFontItalic(int32_t font, float degrees);
+int32_t SetFontRotation(int32_t font, float a, float b, float c);
+int32_t SetFontSize(int32_t font, float size, int32_t mode);
+int32_t SetFontSpacing(int32_t font, float letterSpacing, float lineSpacing);
+
+// File readers. `folder` ends in a separator; only XML fonts use it.
+FontObject* LoadFontFromMemory(int32_t number, const void* data, size_t size,
+                               const std::string& folder);
+// The chunks after the signature.
+FontObject* ReadBinaryFont(FontObject* font, const uint8_t* data, size_t size);
+FontObject* ReadXmlFont(FontObject* font, const uint8_t* data, size_t size,
+                        const std::string& folder);
+
+// Measuring. Texts are zero-terminated 8-bit runs; null is the absent text.
+int32_t MeasureTextLine(const FontObject* font, const char* text, float scale, float* width,
+                        float* height);
+void LayoutText(int32_t font, const char* text, float* widest, float* totalHeight, float scale);
+float GetTextWidth(int32_t font, const char* text, float scale);
+float GetTextHeight(int32_t font, const char* text, float scale);
+inline float GetTextWidth(int32_t font, const std::string& text, float scale) {
+  return GetTextWidth(font, text.c_str(), scale);
+}
+inline float GetTextHeight(int32_t font, const std::string& text, float scale) {
+  return GetTextHeight(font, text.c_str(), scale);
+}
+
+// Drawing. -65535 (or -65535.0) takes the font's own value.
+int32_t DrawText(int32_t font, float x, float y, const char* text, int32_t transparency,
+                 int32_t colour, float size, float italic);
+inline int32_t DrawText(int32_t font, float x, float y, const std::string& text,
+                        int32_t transparency, int32_t colour, float size, float italic) {
+  return DrawText(font, x, y, text.c_str(), transparency, colour, size, italic);
+}
+// Corners top-left, top-right, bottom-right, bottom-left relative to the
+// drawing point.
+void BendQuad(const FontObject* font, Vec3 corners[4], float anchorX, float anchorY);
+void ProjectQuad(const FontObject* font, Vec3 corners[4]);
+
+}  // namespace zv
