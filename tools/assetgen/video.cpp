@@ -1,0 +1,4 @@
+#include "tools/assetgen/assetgen.h"
+namespace zv::assetgen {
+void AddVideoJobs(std::vector<Job>&) {}
+}
