@@ -27,6 +27,8 @@ void SetAppWindowTitle(int number, const std::string& title);
 void MoveAppWindow(int number, int x, int y, int innerWidth, int innerHeight);
 int GetWindowInnerWidth(int number);   // menu bar not counted
 int GetWindowInnerHeight(int number);
+// Height of the menu bar drawn at the window's top; 0 without one.
+int MenuBarHeight(int number);
 void SetWindowSizeLimits(int number, int minW, int minH, int maxW, int maxH);
 // A menu bar with one menu holding items; drawn by us at the window's top.
 bool CreateMenuBar(int number, const std::string& menuTitle, int itemNumber,
@@ -57,6 +59,8 @@ int64_t EventParam();     // the message's first parameter (key, char, wheel)
 // Seam: events a test feeds in front of the real ones.
 void PushTestEvent(int32_t code, int window, int object, int64_t param);
 
+// Reads the monitors' sizes and refresh rates (the primary is monitor 0).
+void ListMonitors();
 int MonitorWidth();
 int MonitorHeight();
 int MonitorRefreshRate();  // 0 when unknown

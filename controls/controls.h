@@ -1,0 +1,42 @@
+#pragma once
+// The on-screen controls as the shell and the slot game address them: by
+// number, with a state word (0 shown, 1 hidden), named variables, a disabled
+// flag, and the queue of control events raised in a frame.
+#include <cstdint>
+#include <string>
+
+namespace zv {
+
+// Loads the design file (resources, control types). Returns 1.
+int32_t LoadDesignFile(const std::string& path);
+
+// A control of the named type, compiled from the parameter text; number -1
+// gives a control without a number. Returns the control's number, 0 on failure.
+int32_t CreateControl(int32_t number, const std::string& typeName, const std::string& params);
+int32_t SetControlState(int32_t number, int32_t value);
+int32_t GetControlState(int32_t number);
+int32_t SetControlVariable(int32_t number, const std::string& name, const std::string& text);
+// number -1: every root control. `own` marks the flag as the control's own.
+int32_t SetControlDisabled(int32_t number, int32_t disabled, int32_t own);
+// Draws the controls of a holder (-1 the root) with (x, y) as its origin.
+void DrawControl(int32_t holder, float x, float y);
+
+// Reads the mouse into the input record; once per frame.
+int32_t UpdateMouseButtons();
+// Lets the controls react to this frame's mouse and window event; returns how
+// many control events were queued.
+int32_t HandleControlInput(int32_t window, int32_t eventCode);
+// Steps through the queue: nonzero while an entry remains.
+int32_t NextQueuedControlEvent();
+int32_t GetCurrentControlNumber();
+
+// Inspection for tests and the stand-in control layer.
+std::string GetControlVariable(int32_t number, const std::string& name);
+int32_t GetControlDisabled(int32_t number);
+bool ControlExists(int32_t number);
+// Queues a control event as a click on the control would (tests).
+void QueueControlEvent(int32_t number);
+// Forgets every control (process-start state).
+void ResetControls();
+
+}  // namespace zv

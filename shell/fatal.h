@@ -1,0 +1,17 @@
+#pragma once
+// The fatal exits of the start-up: a box, then the process ends with exit
+// code 0 without saving anything.
+#include <cstdint>
+#include <string>
+
+namespace zv {
+
+// Check-or-die for the game's own files: a nonzero result returns at once;
+// 0 shows `text` under "Fehler" and ends the process.
+void FatalErrorExit(int32_t result, const std::string& text);
+// Shows `text` under "Zorvane" and ends the process.
+[[noreturn]] void FatalErrorExitTitled(const std::string& text);
+// The common end: closes the platform services and exits with code 0.
+[[noreturn]] void CommonEnd();
+
+}  // namespace zv

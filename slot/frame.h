@@ -1,0 +1,76 @@
+#pragma once
+// The slot game's operations that the start-up, the frame loop and the
+// event dispatch call, in the order the loop calls them.
+#include <cstdint>
+#include <vector>
+
+namespace zv {
+
+struct FloatingText;
+
+// Start-up.
+void InitPaylines();
+
+// Per frame, before drawing: the game keys, the risk ladder tick and the
+// fun-mode wild picking.
+void HandleKeyboard();
+void TickRiskLadder();
+void PickFunModeWilds();
+
+// Reels: one reel drawn at `position` (pixels) with its top-left corner at
+// (x, y), clipped to `visibleHeight`.
+void DrawReel(int32_t position, int32_t x, int32_t y, int32_t visibleHeight,
+              const int32_t* strip, int32_t alpha, int32_t reel);
+// Moves the spinning reels and stops them; sets SpinFinished on the last stop.
+void MoveReels();
+// The placed-wild overlay, then the feature and respin animations.
+void DrawWildOverlay();
+void DrawReelOverlays();
+// 1 while a free-games feature animation is being shown.
+extern int32_t FeatureAnimationShowing;
+// The winning lines shown one after another.
+void PresentWinLines();
+// Spin end (runs only when SpinFinished is 1) and the free-games end test.
+void HandleSpinEnd();
+void CheckFreeGamesEnd();
+
+// Drawing, in the loop's order.
+void DrawHudTexts(float frameStep);
+void UpdateParticles(float frameStep);
+void DrawWinPresentation(float frameStep);
+void DrawParticles();
+void DrawFloatingTexts(std::vector<FloatingText>& list, float frameStep);
+
+// Game actions of the dispatch.
+void PressStartButton();
+void CollectWin();
+void StopRiskOrCollect();
+void EnterRiskLadder();
+void GambleRiskLadder();
+void StartPrizeDraw();
+void ShowPaytable();
+void ToggleExtraWild();
+void ToggleFunMode();
+void CycleBetLevel();
+
+// The gamble's record; the dispatch reads LadderActive.
+struct RiskLadderRecord {
+  int32_t RiskAllowed = 0;
+  int32_t GambleTimeLeft = 0;
+  int32_t StartStep = 0;
+  int32_t LadderX = 0;
+  int32_t LadderY = 0;
+  int32_t LitStep = 0;
+  int32_t LadderEnded = 0;
+  int32_t HeldStep = 0;
+  int32_t LadderActive = 0;
+  int32_t BlinkPhase = 0;
+};
+extern RiskLadderRecord RiskLadder;
+
+// The winning lines of the last spin (the ten lines at start-up): the loop
+// asks whether any remain and whether the presentation stands at the last.
+bool PaylinesEmpty();
+bool PaylinePresentationAtLast();
+
+}  // namespace zv
