@@ -7,6 +7,7 @@
 namespace zv {
 
 struct SpriteObject;
+struct FontObject;
 
 void LoadFonts();
 void LoadGraphics();
@@ -14,6 +15,23 @@ void LoadSounds();
 // A picture file as a sprite object (number or -1); null when the file is
 // missing or is no picture.
 SpriteObject* LoadGraphicFile(int32_t number, const std::string& fileName);
+// A font file (binary or XML) as a font object (number or -1); null when the
+// file is missing, empty or no font. XML fonts find their picture beside it.
+FontObject* LoadFontFile(int32_t number, const std::string& fileName);
+// The folder part of a path: up to and including its last "/" or "\".
+std::string FolderPart(const std::string& path);
+
+// One row of the asset tables: number, file and the text its failure shows.
+struct AssetRow {
+  int32_t number;
+  const char* file;
+  const char* failure;
+};
+// The tables in load order. Graphic 19's file depends on the language.
+const AssetRow* FontTable(size_t& count);
+const AssetRow* SoundTable(size_t& count);
+const AssetRow* GraphicTable(size_t& count);
+const char* PaytableGraphicFile(int32_t language);
 
 // The channel of the running music.
 extern int32_t MusicChannel;

@@ -32,5 +32,10 @@ void SetLayoutBoxes();
 // Once per frame after the clear: the shifts from the main window's inner
 // size, then the background picture.
 void UpdateScreenOffsets();
+// The same for a given inner size (menu bar counted in the height).
+void ApplyScreenOffsets(int innerWidth, int innerHeightWithMenu);
+
+// The background picture's graphic number.
+inline constexpr int32_t kBackgroundGraphic = 15;
 
 }  // namespace zv

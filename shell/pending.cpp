@@ -11,51 +11,6 @@
 
 namespace zv {
 
-LayoutBox BackgroundBox;
-LayoutBox ReelWindowBox;
-LayoutBox HighscorePanelBox;
-LayoutBox ReelCellBox;
-LayoutBox ReelColumnBox;
-LayoutBox LadderScaleBox;
-
-void SetLayoutBoxes() {
-  ReelCellBox = LayoutBox{};
-  ReelCellBox.Height = 160;
-  ReelCellBox.Width = 200;
-  ReelWindowBox = LayoutBox{};
-  ReelWindowBox.X = 118;
-  ReelWindowBox.Y = 145;
-  ReelWindowBox.Height = 3 * ReelCellBox.Height;
-  ReelWindowBox.Width = ReelCellBox.Width;
-  HighscorePanelBox = LayoutBox{};
-  HighscorePanelBox.X = Game.ScreenWidth / 3;
-  HighscorePanelBox.Y = Game.ScreenHeight / 3;
-  HighscorePanelBox.PanelHeight = 300;
-  HighscorePanelBox.PanelWidth = 300;
-  ReelColumnBox = LayoutBox{};
-  ReelColumnBox.Height = 3 * ReelCellBox.Height;
-  ReelColumnBox.Width = ReelCellBox.Width;
-  LadderScaleBox = LayoutBox{};
-  LadderScaleBox.Height = 60;
-  LadderScaleBox.Width = 60;
-}
-
-void UpdateScreenOffsets() {
-  Game.ScreenOffsetY =
-      Game.ScreenHeight - (plat::GetWindowInnerHeight(0) + plat::MenuBarHeight(0));
-  Game.ScreenOffsetX = Game.ScreenWidth - plat::GetWindowInnerWidth(0);
-  BackgroundBox.X = -Game.ScreenOffsetX;
-  BackgroundBox.Y = -Game.ScreenOffsetY;
-  ReelWindowBox.OffsetX = Game.ScreenOffsetX;
-  ReelWindowBox.OffsetY = Game.ScreenOffsetY;
-}
-
-int32_t MusicChannel = 0;
-void LoadFonts() {}
-void LoadGraphics() {}
-void LoadSounds() {}
-SpriteObject* LoadGraphicFile(int32_t, const std::string&) { return nullptr; }
-
 int32_t LoadSettingsAndInitGame() {
   ApplyGameRecordStartValues(Game);
   Game.Points = 1000;
