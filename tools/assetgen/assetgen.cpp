@@ -137,4 +137,27 @@ Image ContactSheet(const std::map<std::string, Image>& pictures) {
   return canvas.ToImage();
 }
 
+Image SymbolReview() {
+  InitFaces();
+  const int w = 200, h = 160;
+  Canvas canvas(w * 7, h * 2 + 14 * (h / 2));
+  cairo_t* cr = canvas.cr();
+  cairo_set_source_rgb(cr, 0.04, 0.05, 0.13);
+  cairo_paint(cr);
+  auto put = [&](const Image& img, double x, double y, double s) {
+    cairo_surface_t* surf = SurfaceFromImage(img);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, s, s);
+    cairo_set_source_surface(cr, surf, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surf);
+  };
+  for (int s = 0; s < 14; ++s) put(SymbolFrame(s, 0), (s % 7) * w, (s / 7) * h, 1.0);
+  for (int s = 0; s < 14; ++s)
+    for (int k = 0; k < 14; ++k) put(SymbolFrame(s, k * 2 % 25), k * w / 2, 2 * h + s * h / 2, 0.5);
+  return canvas.ToImage();
+}
+
 }  // namespace zv::assetgen

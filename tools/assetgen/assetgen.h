@@ -50,6 +50,10 @@ std::vector<std::string> Generate(Sink& sink, int threads);
 // One picture with every kept picture side by side, labelled.
 Image ContactSheet(const std::map<std::string, Image>& pictures);
 
+// Every symbol at rest (top) and a strip of animation frames per symbol, on
+// the reel panel's colour, for reviewing the art.
+Image SymbolReview();
+
 // Symbol pictures, also used by the paytables and the title art.
 Image SymbolFrame(int symbol, int frame);
 

@@ -318,8 +318,11 @@ void PaintPlanet(Canvas& canvas, double cx, double cy, double r, const PlanetSty
           double pz = std::sqrt(1.0 - d2);
           double lat = std::asin(std::clamp(py, -1.0, 1.0));
           double lon = std::atan2(px, pz) + phase;
-          double u = lon / (2 * M_PI) * 8.0, v = lat * 2.0;
-          double n = Fbm(u * 1.5, v * 1.5, st.seed, 5);
+          // sampled on a circle of longitude so a whole turn repeats exactly
+          double v = lat * 2.0;
+          double u1 = std::cos(lon) * 2.2 + v * 0.35, u2 = std::sin(lon) * 2.2 + v * 1.6;
+          double n = Fbm(u1 + 10.0, u2 + 10.0, st.seed, 5);
+          double u = u1 + u2;
           double bandv = std::sin(lat * st.bands + n * st.turbulence * 6.0) * 0.5 + 0.5;
           Rgb c = Mix(st.dark, st.light, std::clamp(n * 1.3 - 0.15, 0.0, 1.0));
           c = Mix(c, st.band, bandv * 0.55);

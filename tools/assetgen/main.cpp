@@ -17,6 +17,14 @@ int main(int argc, char** argv) {
   if (threads > 8) threads = 8;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--contact-sheet") && i + 1 < argc) sheet = argv[++i];
+    else if (!std::strcmp(argv[i], "--review-symbols") && i + 1 < argc) {
+      std::vector<uint8_t> png = zv::assetgen::EncodePng(zv::assetgen::SymbolReview());
+      FILE* f = std::fopen(argv[++i], "wb");
+      if (!f) return 1;
+      std::fwrite(png.data(), 1, png.size(), f);
+      std::fclose(f);
+      return 0;
+    }
     else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) threads = std::atoi(argv[++i]);
     else if (argv[i][0] != '-' && outDir.empty()) outDir = argv[i];
     else {
