@@ -899,6 +899,7 @@ Image Border(int line, Rgb col) {
 
 }  // namespace
 
+extern const uint32_t kLineColours[10];
 const uint32_t kLineColours[10] = {0xc6000c, 0x00c3ca, 0xc87800, 0x21cb00, 0x6415d2,
                                    0x0058c7, 0xb800c8, 0xc1c600, 0x00cc59, 0x00c681};
 
