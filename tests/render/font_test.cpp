@@ -81,10 +81,10 @@ TEST_F(FontTest, KerningPairsFirstAddedWinsAndCodesUseLowByte) {
   AddKerningPair(1, 321, 87, 1);
   EXPECT_EQ(GetKerning(1, 65 * 65536 + 87), 1);
   // Two codes in one bucket: 701 apart.
-  const int64_t c1 = 10 * 65536 + 20, c2 = c1 + 701;
-  AddKerningPair(1, static_cast<int32_t>(c1 >> 16), static_cast<int32_t>(c1 & 0xFFFF), 4);
-  AddKerningPair(1, static_cast<int32_t>(c2 >> 16), static_cast<int32_t>(c2 & 0xFFFF), 6);
-  EXPECT_EQ(c1 % 701, c2 % 701);
+  const int64_t c1 = 10 * 65536 + 20, c2 = 12 * 65536 + 35;
+  ASSERT_EQ(c1 % 701, c2 % 701);
+  AddKerningPair(1, 10, 20, 4);
+  AddKerningPair(1, 12, 35, 6);
   EXPECT_EQ(GetKerning(1, c1), 4);
   EXPECT_EQ(GetKerning(1, c2), 6);
   EXPECT_EQ(f->data->kerningList.size(), 5u);
@@ -438,22 +438,26 @@ TEST_F(TextDrawTest, BentCentredTextCurvesDownSymmetrically) {
   SetFontBendRadius(1, 200);
   DrawText(1, 500, 100, "CCCC", 255, 0, 1, 0);
   ASSERT_EQ(drawn.size(), 4u);
-  auto centre = [](const plat::DrawnQuad& q) {
-    float x = 0, y = 0;
-    for (const plat::QuadCorner& c : q.corner) x += c.x / 4, y += c.y / 4;
-    return std::pair<float, float>(x, y);
-  };
-  auto [x0, y0] = centre(drawn[0]);
-  auto [x1, y1] = centre(drawn[1]);
-  auto [x2, y2] = centre(drawn[2]);
-  auto [x3, y3] = centre(drawn[3]);
-  // Outer glyphs lie lower than inner ones, mirrored about x = 500.
-  EXPECT_GT(y0, y1 + 0.1f);
-  EXPECT_GT(y3, y2 + 0.1f);
-  EXPECT_NEAR(y0, y3, 1e-3);
-  EXPECT_NEAR(y1, y2, 1e-3);
-  EXPECT_NEAR(500 - x0, x3 - 500, 1e-3);
-  EXPECT_NEAR(500 - x1, x2 - 500, 1e-3);
+  // Each glyph's top-right corner (the pen after it) lies on the circle of
+  // radius 200 around (500, 300), at arc length pen x from the top: the
+  // pens at -10 and +10 mirror each other, and the outer ones lie lower.
+  float tx[4], ty[4];
+  for (int i = 0; i < 4; ++i) {
+    tx[i] = drawn[static_cast<size_t>(i)].corner[1].x;
+    ty[i] = drawn[static_cast<size_t>(i)].corner[1].y;
+    EXPECT_NEAR(std::hypot(tx[i] - 500, ty[i] - 300), 200, 1e-3) << i;
+  }
+  EXPECT_NEAR(tx[1], 500, 1e-4);
+  EXPECT_NEAR(ty[1], 100, 1e-4);
+  EXPECT_NEAR(500 - tx[0], tx[2] - 500, 1e-3);
+  EXPECT_NEAR(ty[0], ty[2], 1e-3);
+  EXPECT_NEAR(tx[2] - 500, 200 * std::sin(0.05f), 1e-3);
+  EXPECT_GT(ty[0], 100.1f);
+  EXPECT_GT(ty[3], ty[2] + 0.1f);
+  // Each glyph is turned with the arc: its top edge follows the tangent.
+  const plat::DrawnQuad& last = drawn[3];
+  EXPECT_NEAR(std::atan2(last.corner[1].y - last.corner[0].y, last.corner[1].x - last.corner[0].x),
+              0.1f, 1e-4);
   // Straight without a radius.
   drawn.clear();
   SetFontBendRadius(1, 0);

@@ -148,8 +148,9 @@ TEST_F(SpriteTest, UnnumberedObjectsGetCheckedHandles) {
     EXPECT_EQ(GetSpriteFrameWidth(bogus, 0), 0);
   }
   EXPECT_TRUE(drawn.empty());
-  FreeSprite(a->number);
-  EXPECT_EQ(SpriteById(a->number), nullptr) << "a freed handle is not found again";
+  const int32_t handleA = a->number;
+  FreeSprite(handleA);
+  EXPECT_EQ(SpriteById(handleA), nullptr) << "a freed handle is not found again";
   EXPECT_EQ(SpriteById(b->number), b);
 }
 
@@ -205,8 +206,11 @@ TEST_F(SpriteTest, NegativeWidthDrawsMirroredNotCulled) {
   EXPECT_FLOAT_EQ(b.right, 200);
   // The screen's left edge shows the image's right edge.
   for (const plat::QuadCorner& c : q.corner) {
-    if (c.x == 100) EXPECT_FLOAT_EQ(c.u, 1.0f);
-    if (c.x == 200) EXPECT_FLOAT_EQ(c.u, 0.0f);
+    if (c.x == 100) {
+      EXPECT_FLOAT_EQ(c.u, 1.0f);
+    } else {
+      EXPECT_FLOAT_EQ(c.u, 0.0f);
+    }
   }
   // Corners still run clockwise on the screen, so nothing discards the quad.
   const float s = (q.corner[1].x - q.corner[0].x) * (q.corner[2].y - q.corner[0].y) -
