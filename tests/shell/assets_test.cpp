@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/msgbox.h"
+#include "render/font.h"
+#include "render/sprite.h"
+#include "shell/assets.h"
+#include "shell/game_record.h"
+#include "tools/assetgen/font_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace zv {
+namespace {
+
+std::string DataDir() {
+  const char* d = std::getenv("ZV_DATA_DIR");
+  return d ? d : "";
+}
+
+// A temporary mirror of the data folder (files linked, not copied) without
+// the files whose data-relative paths match `leaveOut` case-insensitively.
+class DataMirror {
+ public:
+  explicit DataMirror(const std::vector<std::string>& leaveOut) {
+    char tmpl[] = "/tmp/zv_assets_XXXXXX";
+    root_ = mkdtemp(tmpl);
+    const fs::path src = DataDir();
+    for (const auto& e : fs::recursive_directory_iterator(src)) {
+      const fs::path rel = fs::relative(e.path(), src);
+      if (e.is_directory()) {
+        fs::create_directories(root_ / rel);
+        continue;
+      }
+      bool skip = false;
+      for (const std::string& out : leaveOut) skip = skip || Same(rel.string(), out);
+      if (!skip) fs::create_symlink(e.path(), root_ / rel);
+    }
+  }
+  ~DataMirror() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  std::string Root() const { return root_.string(); }
+  // Replaces a file with the given bytes.
+  void Put(const std::string& rel, const std::vector<uint8_t>& bytes) {
+    const fs::path p = plat::ResolvePath(rel);
+    fs::remove(p);
+    FILE* f = std::fopen(p.c_str(), "wb");
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+
+ private:
+  static bool Same(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(a[i])) !=
+          std::tolower(static_cast<unsigned char>(b[i])))
+        return false;
+    return true;
+  }
+  fs::path root_;
+};
+
+class AssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(DataDir().empty()) << "ZV_DATA_DIR is not set";
+    ResetSpriteLayer();
+    ResetFontRegistry();
+    Game = GameRecord{};
+  }
+  void TearDown() override {
+    plat::SetDataRoot(DataDir());
+    ResetSpriteLayer();
+    ResetFontRegistry();
+  }
+};
+
+// The fatal box shows up on stderr as "title: text". The expected texts are
+// matched as regular expressions; none holds a character special there but
+// ".", which matches itself too.
+void PrintBoxes() {
+  plat::SetMessageBoxHook([](const std::string& title, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    std::fflush(stderr);
+  });
+}
+
+TEST(AssetPaths, FolderPartEndsAtTheLastSeparator) {
+  struct Case {
+    const char* path;
+    const char* folder;
+  } cases[] = {{"Gfx/Font/tahoma.tf", "Gfx/Font/"},
+               {"Gfx\\Font\\tahoma.tf", "Gfx\\Font\\"},
+               {"a/b\\c.tf", "a/b\\"},
+               {"tahoma.tf", ""}};
+  for (const Case& c : cases) EXPECT_EQ(FolderPart(c.path), c.folder) << c.path;
+}
+
+TEST(AssetTables, SizesAndTheSameFileTwice) {
+  size_t fonts = 0, sounds = 0, graphics = 0;
+  FontTable(fonts);
+  const AssetRow* s = SoundTable(sounds);
+  GraphicTable(graphics);
+  EXPECT_EQ(fonts, 5u);
+  EXPECT_EQ(sounds, 26u);
+  EXPECT_EQ(graphics, 72u);
+  EXPECT_STREQ(s[6].file, s[8].file);  // sounds 19 and 21
+}
+
+TEST_F(AssetsTest, AllGraphicsLoadWithTheirDrawingSizes) {
+  plat::SetDataRoot(DataDir());
+  LoadGraphics();
+  size_t count = 0;
+  const AssetRow* rows = GraphicTable(count);
+  for (size_t i = 0; i < count; ++i) {
+    SpriteObject* s = SpriteById(rows[i].number);
+    ASSERT_NE(s, nullptr) << rows[i].number;
+    const int n = rows[i].number;
+    const bool cell = n <= 13 || n == 103 || (n >= 78 && n <= 87);
+    if (cell) {
+      EXPECT_FLOAT_EQ(s->width, 200) << n;
+      EXPECT_FLOAT_EQ(s->height, 160) << n;
+    } else {
+      EXPECT_FLOAT_EQ(s->width, static_cast<float>(GetSpriteFrameWidth(n, 0))) << n;
+    }
+  }
+  EXPECT_EQ(Sprites.sprites.size(), 72u);
+}
+
+TEST_F(AssetsTest, FontsLoadAndAreCentredVertically) {
+  plat::SetDataRoot(DataDir());
+  LoadFonts();
+  for (int32_t n = 7; n <= 11; ++n) {
+    FontObject* f = GetTextObject(n);
+    ASSERT_NE(f, nullptr) << n;
+    EXPECT_FLOAT_EQ(f->alignX, 0) << n;
+    EXPECT_FLOAT_EQ(f->alignY, 0.5f) << n;
+    EXPECT_GT(GetTextWidth(n, "Zorvane", 1), 0) << n;
+    EXPECT_GT(GetTextHeight(n, "Zorvane", 1), 0) << n;
+    EXPECT_NE(f->data->quad, 0) << n;
+  }
+  EXPECT_NE(GetTextObject(7)->data, GetTextObject(8)->data) << "each load has its own glyphs";
+}
+
+TEST_F(AssetsTest, FileLoadersGiveNothingForMissingEmptyOrForeignFiles) {
+  DataMirror data({});
+  plat::SetDataRoot(data.Root());
+  data.Put("Gfx/overlay.png", {});
+  data.Put("Gfx/maus.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
+  data.Put("Gfx/Font/tahoma.tf", {});
+  EXPECT_EQ(LoadGraphicFile(1, "Gfx/nothing.png"), nullptr);
+  EXPECT_EQ(LoadGraphicFile(1, "Gfx/overlay.png"), nullptr);
+  EXPECT_EQ(LoadGraphicFile(1, "Gfx/maus.png"), nullptr);
+  EXPECT_NE(LoadGraphicFile(1, "GFX/HIGHSCORE.PNG"), nullptr) << "names ignore case";
+  EXPECT_EQ(LoadFontFile(7, "Gfx/Font/nothing.tf"), nullptr);
+  EXPECT_EQ(LoadFontFile(7, "Gfx/Font/tahoma.tf"), nullptr);
+  data.Put("Gfx/Font/tiny.tf", assetgen::WriteBinaryFont({}, {{65, 0, 0, 9, 20, 0, 0, 1, 1}}, {}));
+  FontObject* f = LoadFontFile(-1, "Gfx/Font/tiny.tf");
+  ASSERT_NE(f, nullptr);
+  EXPECT_NE(f->data->glyphs[65], nullptr);
+}
+
+struct MissingFile {
+  const char* removed;  // data-relative path
+  int32_t language;
+  const char* box;      // what the fatal box says
+};
+
+class MissingFileTest : public AssetsTest, public ::testing::WithParamInterface<MissingFile> {};
+
+TEST_P(MissingFileTest, EndsTheGameWithTheRowsText) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const MissingFile& c = GetParam();
+  DataMirror data({c.removed});
+  EXPECT_EXIT(
+      {
+        plat::SetDataRoot(data.Root());
+        PrintBoxes();
+        Game.Language = c.language;
+        LoadFonts();
+        LoadGraphics();
+        std::fprintf(stderr, "no fatal exit\n");
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), std::string("Fehler: ") + c.box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MissingFileTest,
+    ::testing::Values(
+        MissingFile{"gfx/ani/0.png", 0, "Fehler beim laden von Grafiken ani0 !\n"},
+        MissingFile{"gfx/ani/1.png", 0, "Fehler beim laden von Grafiken ani2!\n"},
+        MissingFile{"gfx/ani/blankmed.png", 0, "Fehler beim laden von grafik blank\n"},
+        MissingFile{"gfx/borders/10.png", 0, "Fehler beim laden von Grafiken border 10!\n"},
+        MissingFile{"Gfx/rahmen_innen.jpg", 0, "Fehler beim laden von Grafiken a2!\n"},
+        MissingFile{"Gfx/punktetabelle2.jpg", 1, "Fehler beim laden von Grafiken 16!\n"},
+        MissingFile{"Gfx/punktetabelle.jpg", 0, "Fehler beim laden von Grafiken 16!\n"},
+        MissingFile{"Gfx/risiko/11.png", 0, "Fehler beim laden von Grafiken b11\n"},
+        MissingFile{"Gfx/minigame/minigame9.jpg", 0, "Fehler beim laden von Grafiken d0!\n"},
+        MissingFile{"Gfx/maus.png", 0, "Fehler beim laden von Grafik Maus!\n"},
+        MissingFile{"Gfx/particle/particle_fire.png", 0,
+                    "Fehler beim laden von Grafiken parikel 1!\n"},
+        MissingFile{"Gfx/highscore.png", 0, "Fehler beim laden von Grafiken highscore !\n"},
+        MissingFile{"Gfx/Font/tahoma.tf", 0, "Can't open Font tahoma.tf\n"},
+        MissingFile{"Gfx/Font/zorvane40.tf", 0, "Can't open Font zorvane40.tf\n"},
+        MissingFile{"Gfx/Font/tahoma64.tf", 0, "Can't open Font tahoma64.tf\n"}));
+
+TEST_F(AssetsTest, TheOtherLanguagesPaytableIsNotNeeded) {
+  DataMirror data({"Gfx/punktetabelle2.jpg"});
+  plat::SetDataRoot(data.Root());
+  Game.Language = 0;
+  LoadGraphics();
+  ASSERT_NE(SpriteById(19), nullptr);
+}
+
+TEST_F(AssetsTest, MissingSoundEndsWithItsLoadOrderText) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* removed;
+    const char* box;
+  } cases[] = {{"Sound/intro.ogg", "Fehler: Fehler beim laden von Sound 1!\n"},
+               {"Sound/back011.ogg", "Fehler: Fehler beim laden von Sound 1!\n"},
+               {"Sound/Trommel3.ogg", "Fehler: Fehler beim laden von Sound 11!\n"},
+               {"Sound/ExtraWalze.ogg", "Fehler: Fehler beim laden von Sound 29!\n"}};
+  for (const Case& c : cases) {
+    DataMirror data({c.removed});
+    EXPECT_EXIT(
+        {
+          plat::SetDataRoot(data.Root());
+          PrintBoxes();
+          LoadSounds();
+          std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), std::string(c.box))
+        << c.removed;
+  }
+}
+
+}  // namespace
+}  // namespace zv
