@@ -7,7 +7,7 @@
 
 namespace zv {
 
-FontRegistry Fonts;
+FontRegistry& Fonts = *new FontRegistry;
 
 namespace {
 

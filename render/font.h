@@ -71,7 +71,8 @@ struct FontRegistry {
   int32_t nextHandle = 0x10000;
 };
 
-extern FontRegistry Fonts;
+// Never destroyed: objects outlive the platform at process exit.
+extern FontRegistry& Fonts;
 
 // Frees every font and gives the default object its start-up style.
 void ResetFontRegistry();

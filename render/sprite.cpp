@@ -4,7 +4,7 @@
 
 namespace zv {
 
-SpriteLayer Sprites;
+SpriteLayer& Sprites = *new SpriteLayer;
 
 namespace {
 

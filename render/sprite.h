@@ -66,7 +66,8 @@ struct SpriteLayer {
   int32_t nextHandle = 0x10000;
 };
 
-extern SpriteLayer Sprites;
+// Never destroyed: objects outlive the platform at process exit.
+extern SpriteLayer& Sprites;
 
 // Frees every sprite and puts the layer back to its start-up state (default
 // origin (0, 0), identity rotations).

@@ -11,8 +11,6 @@
 
 namespace zv {
 
-int32_t MusicChannel = 0;
-
 namespace {
 
 // The failure texts stand exactly as the game has always shown them,

@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "platform/sound.h"
 #include "render/font.h"
 #include "render/sprite.h"
 #include "shell/assets.h"
@@ -224,6 +225,8 @@ TEST_F(AssetsTest, TheOtherLanguagesPaytableIsNotNeeded) {
 
 TEST_F(AssetsTest, MissingSoundEndsWithItsLoadOrderText) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  plat::SetDataRoot(DataDir());
+  if (!plat::FileExists("Sound/intro.ogg")) GTEST_SKIP() << "the data folder holds no sounds";
   struct Case {
     const char* removed;
     const char* box;
@@ -237,6 +240,7 @@ TEST_F(AssetsTest, MissingSoundEndsWithItsLoadOrderText) {
         {
           plat::SetDataRoot(data.Root());
           PrintBoxes();
+          plat::OpenSound();
           LoadSounds();
           std::exit(3);
         },
