@@ -4,6 +4,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "slot/effects.h"
+#include "slot/motion.h"
+#include "slot/paylines.h"
+#include "slot/reel_draw.h"
+#include "slot/reels.h"
+#include "slot/risk_ladder.h"  // the dispatch reads RiskLadder.LadderActive
+#include "slot/spin.h"
+#include "slot/spin_end.h"
+
 namespace zv {
 
 struct FloatingText;
@@ -53,20 +62,6 @@ void ToggleExtraWild();
 void ToggleFunMode();
 void CycleBetLevel();
 
-// The gamble's record; the dispatch reads LadderActive.
-struct RiskLadderRecord {
-  int32_t RiskAllowed = 0;
-  int32_t GambleTimeLeft = 0;
-  int32_t StartStep = 0;
-  int32_t LadderX = 0;
-  int32_t LadderY = 0;
-  int32_t LitStep = 0;
-  int32_t LadderEnded = 0;
-  int32_t HeldStep = 0;
-  int32_t LadderActive = 0;
-  int32_t BlinkPhase = 0;
-};
-extern RiskLadderRecord RiskLadder;
 
 // The winning lines of the last spin (the ten lines at start-up): the loop
 // asks whether any remain and whether the presentation stands at the last.

@@ -2,44 +2,23 @@
 #include "platform/input.h"
 #include "shell/game_record.h"
 #include "slot/frame.h"
+#include "slot/keyboard.h"
+#include "slot/prize_draw.h"
 
 namespace zv {
 
-int32_t FeatureAnimationShowing = 0;
-RiskLadderRecord RiskLadder;
+// The high-score panel's keys and the prize draw's run come with those
+// features.
+void HighscoreNameEntryKeys() {}
+void HighscoreListKey() {}
+void BeginPrizeDrawRun() {}
 
-void InitPaylines() {}
-
-// Until the game keys exist, Escape released still quits.
-void HandleKeyboard() {
-  plat::ReadKeyboardState();
-  if (plat::IsKeyReleased(plat::KeyEscape)) GameState = 9;
-}
-
-void TickRiskLadder() {}
 void PickFunModeWilds() {}
-void DrawReel(int32_t, int32_t, int32_t, int32_t, const int32_t*, int32_t, int32_t) {}
-void MoveReels() {}
-void DrawWildOverlay() {}
-void DrawReelOverlays() {}
-void PresentWinLines() {}
-void HandleSpinEnd() {}
-void CheckFreeGamesEnd() {}
-void DrawHudTexts(float) {}
-void UpdateParticles(float) {}
 void DrawWinPresentation(float) {}
-void DrawParticles() {}
-void DrawFloatingTexts(std::vector<FloatingText>&, float) {}
-void PressStartButton() {}
-void CollectWin() {}
-void StopRiskOrCollect() {}
-void EnterRiskLadder() {}
-void GambleRiskLadder() {}
 void StartPrizeDraw() {}
 void ShowPaytable() {}
 void ToggleExtraWild() {}
 void ToggleFunMode() {}
-void CycleBetLevel() {}
 bool PaylinesEmpty() { return true; }
 bool PaylinePresentationAtLast() { return true; }
 

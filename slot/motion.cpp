@@ -1,0 +1,156 @@
+#include "slot/motion.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/clock.h"
+#include "platform/sound.h"
+#include "render/sprite.h"
+#include "shell/game_record.h"
+#include "shell/layout.h"
+#include "slot/effects.h"
+#include "slot/paylines.h"
+#include "slot/random_draw.h"
+#include "slot/reels.h"
+#include "slot/spin.h"
+
+namespace zv {
+
+int32_t EffectChannel = 0;
+int32_t FeatureAnimationShowing = 0;
+int32_t AnimationStepStart = 0;
+
+namespace {
+
+constexpr int32_t kScatterLandSound = 4;
+constexpr int32_t kFeatureSound = 5;
+constexpr int32_t kRespinSound = 33;
+constexpr int32_t kRespinGraphic = 17;
+
+int32_t TimeDiff(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+void PlayEffectOnce(int32_t sound) {
+  EffectChannel = plat::PlaySoundChannel(sound, plat::SoundOnce | plat::SoundNewChannel,
+                                         Game.EffectsVolume);
+}
+
+void StopReel(int r) {
+  ReelRecord& reel = Reels[r];
+  reel.Spinning = 0;
+  reel.RestPosition = reel.TargetPosition;
+  reel.Position = reel.TargetPosition;
+  for (int k = 0; k < kRowsVisible; ++k) {
+    if (VisibleSymbol(reel, reel.Position, k) != kScatter || IsWildCell(r, k) != 0) continue;
+    PlayEffectOnce(kScatterLandSound);
+    if (Game.Level > 1 && Game.GameMode == 2 && Game.FunMode == 0) {
+      Game.LandedScatters += 1;
+      reel.ScatterLanded = 1;
+      if (Game.LandedScatters == 2 && r < kReelCount - 1 && Game.RespinPending == 0) {
+        for (int later = r + 1; later < kReelCount; ++later) Reels[later].RespinFlag = 1;
+        Game.RespinPending = 1;
+      }
+    }
+  }
+  Game.RespinRunning = Game.RespinPending;
+  bool anySpinning = false;
+  for (const auto& other : Reels) anySpinning = anySpinning || other.Spinning == 1;
+  if (!anySpinning) SpinFinished = 1;
+}
+
+void DrawAnimation(const HighlightAnimation& a, int32_t width, int32_t height) {
+  const int32_t f = AnimationFrame(a, FrameTime);
+  const int32_t perRow = a.FramesPerRow > 0 ? a.FramesPerRow : 1;
+  SetSpriteClip(a.Graphic, static_cast<float>((f % perRow) * a.StepX),
+                static_cast<float>((f / perRow) * a.StepY), static_cast<float>(width),
+                static_cast<float>(height));
+  SetSpriteSize(a.Graphic, static_cast<float>(width), static_cast<float>(height));
+  DrawSprite(a.Graphic, static_cast<float>(a.X - ReelWindowBox.OffsetX),
+             static_cast<float>(a.Y - ReelWindowBox.OffsetY), 255);
+}
+
+}  // namespace
+
+int32_t MotionCurvePosition(int r, int32_t elapsedMs) {
+  const ReelRecord& reel = Reels[r];
+  const double t = static_cast<float>(elapsedMs);
+  const double half = static_cast<float>(reel.Duration) / 2.0f;
+  const double travel = reel.Travel / (1.0 + std::exp(-(t - half) / reel.TimeConstant));
+  return static_cast<int32_t>(std::floor(reel.RestPosition - travel));
+}
+
+void MoveReels() {
+  SpinFinished = 0;
+  for (int r = 0; r < kReelCount; ++r) {
+    ReelRecord& reel = Reels[r];
+    if (reel.Spinning == 0) {
+      reel.Position = reel.RestPosition;
+      continue;
+    }
+    const int32_t t = TimeDiff(FrameTime, reel.StartTime);
+    if (reel.Duration > 0)
+      reel.Alpha = static_cast<float>(
+          (std::cos(2.0 * std::numbers::pi / reel.Duration * t) + 1.0) * 102.5 + 50.0);
+    if (t >= reel.Duration - (reel.Duration / 100) * 5)
+      StopReel(r);
+    else
+      reel.Position = MotionCurvePosition(r, t);
+  }
+}
+
+void StartRespin() {
+  Game.RespinPending = 0;
+  for (const auto& reel : Reels) {
+    if (reel.RespinFlag == 1 && reel.Respun == 0) {
+      Game.RespinPending = 1;
+      RespinAnimations.clear();
+      break;
+    }
+  }
+  const int32_t now = static_cast<int32_t>(plat::Ticks());
+  for (int r = 0; r < kReelCount; ++r) {
+    ReelRecord& reel = Reels[r];
+    if (reel.RespinFlag != 1) continue;
+    AddRespinAnimation(now, 70, 9, 40, kRespinGraphic, GetReelCellPosition(3 * r, 1, -65535),
+                       GetReelCellPosition(3 * r, -65535, 1));
+    reel.Respun = 1;
+    SetReelMotion(r, 10 * r + SecureRandomUpTo(5) + 10, 30.0 * r + 50.0, now);
+  }
+}
+
+void DrawReelOverlays() {
+  if (Game.GameMode == 1) {
+    if (Game.RespinRunning == 0) {
+      for (const auto& a : FeatureAnimations) {
+        DrawAnimation(a, ReelCellBox.Width, ReelCellBox.Height);
+        if (plat::GetSoundStatus(kFeatureSound, EffectChannel) != 1) PlayEffectOnce(kFeatureSound);
+      }
+    }
+    if (!FeatureAnimations.empty()) {
+      if (FeatureAnimationShowing == 0) {
+        AnimationStepStart = FrameTime;
+        FeatureAnimationShowing = 1;
+      }
+      if (TimeDiff(FrameTime, AnimationStepStart) >= 1000) {
+        FeatureAnimationShowing = 0;
+        FeatureAnimations.clear();
+        plat::StopSoundChannel(kFeatureSound, EffectChannel);
+      }
+    }
+  }
+  if (Game.RespinRunning == 1) {
+    for (const auto& a : RespinAnimations) {
+      DrawAnimation(a, ReelColumnBox.Width, ReelColumnBox.Height);
+      if (plat::GetSoundStatus(kRespinSound, EffectChannel) != 1) PlayEffectOnce(kRespinSound);
+    }
+  }
+}
+
+void ResetMotionGlobals() {
+  EffectChannel = 0;
+  FeatureAnimationShowing = 0;
+  AnimationStepStart = 0;
+}
+
+}  // namespace zv

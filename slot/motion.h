@@ -1,0 +1,23 @@
+#pragma once
+// Reel motion, the stop with its scatter landing, the respin, and the
+// overlays of feature and respin animations.
+#include <cstdint>
+
+namespace zv {
+
+extern int32_t EffectChannel;            // channel of the last effect sound started here
+extern int32_t FeatureAnimationShowing;  // the feature animations are being shown
+extern int32_t AnimationStepStart;       // clock value at which they began
+
+// Position of a moving reel at `elapsedMs` on its logistic curve.
+int32_t MotionCurvePosition(int reel, int32_t elapsedMs);
+// One frame of motion (game state 0 only; the caller checks).
+void MoveReels();
+// Gives the flagged reels right of the second scatter one more turn.
+void StartRespin();
+// The feature and respin animations (game states 0 to 4).
+void DrawReelOverlays();
+
+void ResetMotionGlobals();
+
+}  // namespace zv

@@ -1,0 +1,226 @@
+#include "slot/paylines.h"
+
+#include <cmath>
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include "platform/clock.h"
+#include "shell/game_record.h"
+#include "slot/effects.h"
+
+namespace zv {
+
+int32_t SymbolGrid[kCellCount];
+int32_t WildCellFlags[kCellCount];
+int32_t ScatterCount = 0;
+PaylineList Paylines;
+
+const int32_t kPaylineCells[10][5] = {
+    {0, 3, 6, 9, 12}, {1, 4, 7, 10, 13}, {2, 5, 8, 11, 14}, {0, 4, 8, 10, 12},
+    {2, 4, 6, 10, 14}, {1, 5, 8, 11, 13}, {1, 3, 6, 9, 13},  {2, 5, 7, 9, 12},
+    {0, 3, 7, 11, 14}, {2, 4, 7, 10, 12},
+};
+
+namespace {
+
+constexpr int32_t kLineColours[10][3] = {
+    {198, 0, 12},  {0, 195, 202}, {200, 120, 0}, {33, 203, 0},   {100, 21, 210},
+    {0, 88, 199},  {184, 0, 200}, {193, 198, 0}, {0, 204, 89},   {0, 198, 129},
+};
+
+constexpr int32_t kStuckWildGraphic = 13;
+
+// The platform's regular expressions: compile, replace every match, free.
+pcre2_code* CompileRegex(const char* pattern) {
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, 0, &error,
+                       &offset, nullptr);
+}
+
+bool ReplaceRegexMatches(pcre2_code* re, const std::string& subject,
+                         const std::string& replacement, std::string& out) {
+  char buffer[128];
+  PCRE2_SIZE length = sizeof buffer;
+  const int rc = pcre2_substitute(
+      re, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
+      PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_LITERAL, nullptr, nullptr,
+      reinterpret_cast<PCRE2_SPTR>(replacement.data()), replacement.size(),
+      reinterpret_cast<PCRE2_UCHAR*>(buffer), &length);
+  if (rc < 0) return false;
+  out.assign(buffer, length);
+  return true;
+}
+
+void FreeRegex(pcre2_code* re) { pcre2_code_free(re); }
+
+std::string Repeated(int32_t symbol, int32_t times) {
+  std::string s;
+  for (int32_t i = 0; i < times; ++i) {
+    if (i) s += ' ';
+    s += std::to_string(symbol);
+  }
+  return s;
+}
+
+bool IsLineWild(int32_t symbol) {
+  return symbol == kWild || (Game.ExtraWild == 1 && symbol == kScatter);
+}
+
+int32_t CellX(int32_t cell) { return GetReelCellPosition(cell, 1, -65535); }
+int32_t CellY(int32_t cell) { return GetReelCellPosition(cell, -65535, 1); }
+
+int32_t StampNow() {
+  HighlightStartTime = static_cast<int32_t>(plat::Ticks());
+  return HighlightStartTime;
+}
+
+}  // namespace
+
+void PaylineList::Clear() {
+  items_.clear();
+  current_ = -1;
+}
+
+PaylineRecord& PaylineList::InsertAfterCurrent(const PaylineRecord& line) {
+  const int at = current_ < 0 ? 0 : current_ + 1;
+  items_.insert(items_.begin() + at, line);
+  current_ = at;
+  return items_[at];
+}
+
+PaylineRecord* PaylineList::Current() {
+  return current_ >= 0 && current_ < static_cast<int>(items_.size()) ? &items_[current_]
+                                                                      : nullptr;
+}
+
+void PaylineList::SetCurrent(int index) {
+  current_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : -1;
+}
+
+void PaylineList::Advance() {
+  if (items_.empty()) return;
+  current_ = current_ + 1 >= static_cast<int>(items_.size()) ? 0 : current_ + 1;
+}
+
+void InitPaylines() {
+  for (int n = 0; n < 10; ++n) {
+    PaylineRecord line;
+    line.BorderGraphic = 78 + n;
+    line.PaylineIndex = n;
+    for (int c = 0; c < 3; ++c) line.LineColour[c] = kLineColours[n][c];
+    for (int p = 0; p < 5; ++p) line.LineCells[p] = kPaylineCells[n][p];
+    line.RunFlags[0] = 0;
+    Paylines.InsertAfterCurrent(line);
+  }
+}
+
+std::string LineText(const int32_t* symbols, int32_t length) {
+  std::string s;
+  for (int32_t i = 0; i < length; ++i) {
+    if (i) s += ' ';
+    s += std::to_string(symbols[i]);
+  }
+  return s;
+}
+
+int32_t SubstituteWildsOnLine(const std::string& lineText, int32_t /*lineNumber*/) {
+  pcre2_code* re = CompileRegex(Game.ExtraWild == 1 ? "(11|10)" : "11");
+  if (!re) return 0;
+  int32_t result = 0;
+  PaylineRecord* line = Paylines.Current();
+  for (int32_t s = 0; s <= 11; ++s) {
+    std::string replaced;
+    if (!ReplaceRegexMatches(re, lineText, std::to_string(s), replaced)) continue;
+    for (int32_t length = 3; length <= 5; ++length) {
+      if (replaced != Repeated(s, length)) continue;
+      result = length;
+      if (line) line->RunWeight = length == 3 ? 1 : length == 4 ? 4 : 20;
+    }
+  }
+  FreeRegex(re);
+  return result;
+}
+
+int32_t SymbolPayFactor(int32_t symbol) {
+  switch (symbol) {
+    case 0: case 1: case 2: case 3: return 1;
+    case 6: case 7: case 8: case 9: return 2;
+    case 4: case 5: return 3;
+    case 10: case 11: return 20;
+    default: return 0;
+  }
+}
+
+int32_t GetSymbolWin(int32_t symbol, float weight) {
+  const int32_t half = Game.Bet / 2;
+  const int32_t factor = SymbolPayFactor(symbol);
+  const int32_t n = weight < 0.5f ? 0 : 1 + static_cast<int32_t>(std::nearbyint(weight - 1.0f));
+  int32_t amount = n * factor * half;
+  if (weight == 0.1f) amount += Game.Bet;
+  if (Game.GameMode == 1) Game.FreeGamesWin += amount;
+  if (Game.Level == 5) amount *= 2;
+  return amount;
+}
+
+int32_t IsWildCell(int32_t reel, int32_t row) {
+  if (reel < 0 || reel >= kReelCount || row < 0 || row >= kRowsVisible) return 0;
+  return WildCellFlags[reel * 3 + row];
+}
+
+void EvaluatePaylines() {
+  if (Game.FunMode == 1 || Game.GameMode == 1)
+    for (int c = 0; c < kCellCount; ++c)
+      if (WildCellFlags[c] == 1) SymbolGrid[c] = kWild;
+
+  if (Game.GameMode == 1) {
+    for (int c = 0; c < kCellCount; ++c) {
+      if (SymbolGrid[c] != kWild || WildCellFlags[c] != 0) continue;
+      WildCellFlags[c] = 1;
+      AddFeatureAnimation(StampNow(), 25, 5, 40, kStuckWildGraphic, CellX(c), CellY(c));
+    }
+  }
+
+  InitPaylines();
+
+  int32_t counted = 0;
+  for (int i = 0; i < static_cast<int>(Paylines.Size()) && counted != Game.Lines; ++i) {
+    ++counted;
+    Paylines.SetCurrent(i);
+    PaylineRecord& line = Paylines.Items()[i];
+    int32_t symbols[5];
+    for (int p = 0; p < 5; ++p) symbols[p] = SymbolGrid[line.LineCells[p]];
+    int32_t run = 0;
+    for (int32_t length = 3; length <= 5; ++length)
+      run = std::max(run, SubstituteWildsOnLine(LineText(symbols, length), line.PaylineIndex));
+    if (run < 3) continue;
+
+    line.WinSymbol = symbols[run - 1];
+    for (int p = 0; p < run; ++p) {
+      if (!IsLineWild(symbols[p])) {
+        line.WinSymbol = symbols[p];
+        break;
+      }
+    }
+    line.PayWeight = static_cast<float>(line.RunWeight);
+    line.WinAdded = 0;
+    for (int p = 0; p < run; ++p) {
+      const int32_t cell = line.LineCells[p];
+      AddSymbolAnimation(StampNow(), 25, 5, 40, SymbolGrid[cell], CellX(cell), CellY(cell));
+      line.RunFlags[p] = 1;
+      line.WinUnshown = 1;
+    }
+  }
+
+  Paylines.RemoveIf([](const PaylineRecord& line) { return line.RunFlags[0] == 0; });
+}
+
+void ResetPaylineState() {
+  for (auto& s : SymbolGrid) s = 0;
+  for (auto& f : WildCellFlags) f = 0;
+  ScatterCount = 0;
+  Paylines.Clear();
+}
+
+}  // namespace zv

@@ -1,0 +1,89 @@
+#pragma once
+// The symbol grid, the placed-wild flags, the ten paylines and their
+// evaluation, and the price of a line win.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "slot/reels.h"
+
+namespace zv {
+
+// Symbol on each cell after the last spin; cell = reel * 3 + row.
+extern int32_t SymbolGrid[kCellCount];
+// 1 on a cell holding a placed wild (fun-mode pick, level feature, sticky).
+extern int32_t WildCellFlags[kCellCount];
+// Scatters on the grid outside flagged cells.
+extern int32_t ScatterCount;
+
+inline constexpr int32_t kScatterLineIndex = 10;
+
+struct PaylineRecord {
+  int32_t BorderGraphic = 0;
+  int32_t PaylineIndex = 0;
+  int32_t RunWeight = 0;
+  int32_t WinUnshown = 0;
+  int32_t WinSymbol = 0;
+  float PayWeight = 0.0f;
+  int32_t WinAdded = 0;
+  int32_t LineColour[3] = {};
+  int32_t LineCells[5] = {};
+  int32_t RunFlags[5] = {};
+};
+
+// An ordered list with a current element, as the presentation walks it.
+class PaylineList {
+ public:
+  bool Empty() const { return items_.empty(); }
+  size_t Size() const { return items_.size(); }
+  void Clear();
+  // Inserts after the current element (at the front when there is none) and
+  // makes the new element current.
+  PaylineRecord& InsertAfterCurrent(const PaylineRecord& line);
+  PaylineRecord* Current();
+  int CurrentIndex() const { return current_; }
+  void SetCurrent(int index);
+  // Moves to the next element, wrapping to the first.
+  void Advance();
+  template <class Pred>
+  void RemoveIf(Pred pred);
+  std::vector<PaylineRecord>& Items() { return items_; }
+  const std::vector<PaylineRecord>& Items() const { return items_; }
+
+ private:
+  std::vector<PaylineRecord> items_;
+  int current_ = -1;
+};
+
+template <class Pred>
+void PaylineList::RemoveIf(Pred pred) {
+  std::vector<PaylineRecord> kept;
+  for (auto& line : items_)
+    if (!pred(line)) kept.push_back(line);
+  items_.swap(kept);
+  current_ = items_.empty() ? -1 : 0;
+}
+
+extern PaylineList Paylines;
+
+// Cells of line n from left to right.
+extern const int32_t kPaylineCells[10][5];
+
+void InitPaylines();
+void EvaluatePaylines();
+// The run test of one line text; 0, 3, 4 or 5. Sets RunWeight of the current
+// element of Paylines on success.
+int32_t SubstituteWildsOnLine(const std::string& lineText, int32_t lineNumber);
+// Decimal symbols of the first `length` cells joined by single blanks.
+std::string LineText(const int32_t* symbols, int32_t length);
+// Pay factor K of a symbol (0 for anything outside 0..11).
+int32_t SymbolPayFactor(int32_t symbol);
+// Amount of a line in hundredths at the current bet, level and mode; in free
+// games it also adds the undoubled amount to FreeGamesWin.
+int32_t GetSymbolWin(int32_t symbol, float weight);
+int32_t IsWildCell(int32_t reel, int32_t row);
+
+// Puts the grid, flags and lists back to their process-start state.
+void ResetPaylineState();
+
+}  // namespace zv

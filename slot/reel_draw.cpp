@@ -1,0 +1,96 @@
+#include "slot/reel_draw.h"
+
+#include <cmath>
+
+#include "render/sprite.h"
+#include "shell/game_record.h"
+#include "shell/layout.h"
+#include "slot/paylines.h"
+#include "slot/reels.h"
+#include "slot/win_effects.h"
+
+namespace zv {
+
+void DrawReel(int32_t position, int32_t x, int32_t y, int32_t visibleHeight,
+              const int32_t* strip, int32_t alpha, int32_t reel) {
+  const int32_t w = ReelCellBox.Width;
+  const int32_t h = ReelCellBox.Height;
+  const int32_t gap = ReelCellBox.Spacing;
+  const int32_t pitch = h + gap;
+  if (pitch <= 0 || reel < 0 || reel >= kReelCount) return;
+  const int32_t top = TopStripRow(position);
+  const int32_t last = top + (visibleHeight + gap) / pitch;
+  for (int32_t i = top; i <= last; ++i) {
+    const int32_t s = strip[StripIndexOfRow(i)];
+    SetSpriteOrigin(s, 0, 0);
+    int32_t yo = static_cast<int32_t>(static_cast<int64_t>(i) * pitch - position);
+    if (yo < 0) {
+      SetSpriteClip(s, 0, static_cast<float>(-yo), static_cast<float>(w),
+                    static_cast<float>(h + yo));
+      SetSpriteSize(s, static_cast<float>(w), static_cast<float>(h + yo));
+      yo = 0;
+    } else if (yo + h > visibleHeight) {
+      SetSpriteClip(s, 0, 0, static_cast<float>(w), static_cast<float>(visibleHeight - yo));
+      SetSpriteSize(s, static_cast<float>(w), static_cast<float>(visibleHeight - yo));
+    } else {
+      SetSpriteClip(s, 0, 0, static_cast<float>(w), static_cast<float>(h));
+      SetSpriteSize(s, static_cast<float>(w), static_cast<float>(h));
+    }
+    // Rows further down are drawn a shade lighter (or darker under the big
+    // win), counted from the reel's own alpha.
+    if (Game.BigWinActive == 1) {
+      if (alpha > 100) --alpha;
+    } else if (alpha < 250) {
+      ++alpha;
+    }
+    const int32_t row = i - top;
+    if (IsWildCell(reel, row) != 1)
+      DrawSprite(s, static_cast<float>(x), static_cast<float>(y + yo), alpha);
+    if (Reels[reel].Spinning == 0 && GameState == 0 && row >= 0 && row <= 2 && s == kScatter)
+      EmitScatterSparkle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(yo));
+  }
+}
+
+void DrawReels() {
+  const bool spinning = GameState == 0;
+  if (!spinning && GameState != 1 && GameState != 2 && GameState != 4) return;
+  const int32_t visible = 3 * ReelCellBox.Height + 2 * ReelCellBox.Spacing;
+  for (int r = 0; r < kReelCount; ++r) {
+    const ReelRecord& reel = Reels[r];
+    DrawReel(spinning ? reel.Position : reel.RestPosition, reel.ScreenX, reel.ScreenY, visible,
+             reel.Strip, static_cast<int32_t>(std::lround(reel.Alpha)), r);
+  }
+}
+
+void DrawWildOverlay() {
+  if (!(Game.Level >= 3 || Game.FunMode == 1 || Game.GameMode == 1)) return;
+  const int32_t w = ReelCellBox.Width;
+  const int32_t h = ReelCellBox.Height;
+  for (int c = 0; c < kCellCount; ++c) {
+    if (WildCellFlags[c] != 1) continue;
+    if (Game.GameMode == 2) {
+      if (ReelCellBox.WildOverlayAlpha < 255) ReelCellBox.WildOverlayAlpha += 5;
+    } else if (Game.GameMode == 1) {
+      ReelCellBox.WildOverlayAlpha = 255;
+    }
+    SetSpriteClip(kWild, 0, 0, static_cast<float>(w), static_cast<float>(h));
+    SetSpriteSize(kWild, static_cast<float>(w), static_cast<float>(h));
+    DrawSprite(kWild, static_cast<float>(GetReelCellPosition(c, 1, -65535) - ReelWindowBox.OffsetX),
+               static_cast<float>(GetReelCellPosition(c, -65535, 1) - ReelWindowBox.OffsetY),
+               ReelCellBox.WildOverlayAlpha);
+  }
+}
+
+void CollectVisibleSymbols() {
+  ScatterCount = 0;
+  for (int r = 0; r < kReelCount; ++r) {
+    const ReelRecord& reel = Reels[r];
+    for (int k = 0; k < kRowsVisible; ++k) {
+      const int32_t s = VisibleSymbol(reel, reel.Position, k);
+      SymbolGrid[3 * r + k] = s;
+      if (IsWildCell(r, k) == 0 && s == kScatter) ++ScatterCount;
+    }
+  }
+}
+
+}  // namespace zv

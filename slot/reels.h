@@ -1,0 +1,63 @@
+#pragma once
+// The five reels: their fixed strips, their records and the convention that
+// turns a reel position in pixels into visible strip entries.
+#include <cstdint>
+
+namespace zv {
+
+inline constexpr int kReelCount = 5;
+inline constexpr int kStripLength = 170;
+inline constexpr int kRowsVisible = 3;
+inline constexpr int kCellCount = kReelCount * kRowsVisible;
+inline constexpr int32_t kScatter = 10;
+inline constexpr int32_t kWild = 11;
+
+// (position, reel); position 170 is never filled and stays 0.
+extern int32_t ReelStripTable[kStripLength + 1][kReelCount];
+
+struct ReelRecord {
+  int32_t ScreenX = 0;
+  int32_t ScreenY = 0;
+  int32_t Spinning = 0;
+  int32_t RespinFlag = 0;
+  int32_t Respun = 0;
+  int32_t ScatterLanded = 0;
+  int32_t Travel = 0;
+  int32_t StartTime = 0;
+  int32_t RestPosition = 0;
+  int32_t TargetPosition = 0;
+  double TimeConstant = 0.0;
+  int32_t Duration = 0;
+  int32_t Position = 0;
+  float Alpha = 0.0f;
+  int32_t Strip[kStripLength + 1] = {};
+};
+
+extern ReelRecord Reels[kReelCount];
+
+void InitReelStrips();
+// One-time set-up at start-up: strips, screen places and a random rest.
+void InitReels();
+// Zeroes the strip table and the reel records (process-start state).
+void ResetReels();
+
+int32_t AbsInt(int32_t value);
+
+// Cell pitch in pixels: cell height plus cell spacing.
+int32_t ReelPitch();
+// Strip row at the top of a reel at position p: (p - P + 1) / P truncated.
+int32_t TopStripRow(int32_t position);
+// Strip entry shown by strip row i: |i mod 170|.
+int32_t StripIndexOfRow(int32_t row);
+// Symbol of visible row k (0 top) of reel r as it stands at `position`.
+int32_t VisibleSymbol(const ReelRecord& reel, int32_t position, int32_t row);
+
+// Screen x (x selector >= 1) or y (else y selector >= 1) of a cell's
+// top-left corner, without the screen offsets; 0 when neither selector is set.
+int32_t GetReelCellPosition(int32_t cell, int32_t xSelector, int32_t ySelector);
+
+// Keeps a resting reel's positions within a few strip turns of 0 by whole
+// multiples of the strip's length, which changes no visible symbol.
+void RebaseReelPosition(ReelRecord& reel);
+
+}  // namespace zv

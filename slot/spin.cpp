@@ -1,0 +1,150 @@
+#include "slot/spin.h"
+
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/sound.h"
+#include "shell/game_record.h"
+#include "slot/effects.h"
+#include "slot/motion.h"
+#include "slot/random_draw.h"
+#include "slot/reels.h"
+#include "slot/risk_ladder.h"
+
+namespace zv {
+
+int32_t MusicChannel = 0;
+int32_t MusicToggle = 0;
+int32_t WinSoundCounter = 0;
+int32_t PointsNoticeSuppressed = 0;
+int32_t WildPicks = 0;
+
+namespace {
+
+constexpr int32_t kMusicPaidA = 1;
+constexpr int32_t kMusicPaidB = 2;
+constexpr int32_t kMusicFreeGames = 3;
+constexpr int32_t kMusicDraw = 6;
+
+bool IdleState() { return GameState == 1 || GameState == 2; }
+
+void PlayMusic(int32_t sound, int flags) {
+  MusicChannel = plat::PlaySoundChannel(sound, flags | plat::SoundNewChannel, Game.MusicVolume);
+}
+
+void SwitchMusic() {
+  if (Game.FreeGamesAwarded != Game.FreeGamesPlayed || Game.GameMode == 1) {
+    if (plat::GetSoundStatus(kMusicFreeGames, MusicChannel) != 1) {
+      plat::StopSoundChannel(kMusicPaidA, MusicChannel);
+      plat::StopSoundChannel(kMusicPaidB, MusicChannel);
+      MusicToggle = 0;
+      PlayMusic(kMusicFreeGames, plat::SoundLoop);
+    }
+    return;
+  }
+  if (MusicToggle == 0) {
+    plat::StopSoundChannel(kMusicPaidB, MusicChannel);
+    plat::StopSoundChannel(kMusicFreeGames, MusicChannel);
+    MusicToggle = 1;
+    PlayMusic(kMusicPaidA, plat::SoundOnce);
+  } else {
+    plat::StopSoundChannel(kMusicPaidA, MusicChannel);
+    plat::StopSoundChannel(kMusicFreeGames, MusicChannel);
+    MusicToggle = 0;
+    PlayMusic(kMusicPaidB, plat::SoundOnce);
+  }
+}
+
+}  // namespace
+
+void PressStartButton() {
+  ShowcaseActive = 0;
+  if (GameState == 10) return;
+  if (GameState == 11) {
+    GameState = 1;
+    plat::StopSoundChannel(kMusicDraw, MusicChannel);
+  }
+  RiskLadder.LadderEnded = 0;
+  FeatureAnimationShowing = 0;
+  if (Game.Points < Game.Bet) return;
+  Game.NoPointsNoticeArmed = 0;
+
+  if (Game.FunMode == 0) {
+    if (!IdleState()) return;
+    ChargeSpin();
+    ClearWinState();
+    StartReelSpin();
+    GameState = 0;
+    Game.WinScore = 0;
+    WinSoundCounter = 0;
+    return;
+  }
+  if (WildPicks == 0 && IdleState()) {
+    ClearWinState();
+    PointsNoticeSuppressed = 1;
+    SymbolAnimations.clear();
+    FeatureAnimations.clear();
+    WildPicks = 0;
+    WinSoundCounter = 0;
+    GameState = 4;
+  } else if (WildPicks == 3) {
+    SymbolAnimations.clear();
+    WildPicks = 0;
+    ChargeSpin();
+    StartReelSpin();
+    GameState = 0;
+  }
+}
+
+void ChargeSpin() {
+  Game.TotalBet += Game.Bet;
+  if (Game.GameMode == 2) {
+    const int32_t charge = Game.Bet + Game.ExtraWildStake;
+    if (Game.FunMode == 1)
+      Game.FunPoints -= charge;
+    else
+      Game.Points -= charge;
+    if (Game.Points - Game.Bet <= 0) StartCounterAnimation(Game.Points, 1000, 1000);
+  } else if (Game.GameMode == 1) {
+    Game.FreeGamesPlayed += 1;
+  }
+}
+
+void SetReelMotion(int r, int32_t symbols, double timeConstant, int32_t now) {
+  ReelRecord& reel = Reels[r];
+  RebaseReelPosition(reel);
+  reel.Spinning = 1;
+  reel.TimeConstant = timeConstant;
+  reel.StartTime = now;
+  reel.Travel = symbols * ReelPitch();
+  reel.TargetPosition = reel.RestPosition - reel.Travel;
+  // The curve then starts about a pixel from the rest and ends about a pixel
+  // short of the target.
+  reel.Duration = static_cast<int32_t>(
+      std::lround(2.0 * timeConstant * std::log(static_cast<double>(reel.Travel) - 1.0)));
+}
+
+void StartReelSpin() {
+  Game.RespinPending = 0;
+  Game.LandedScatters = 0;
+  SwitchMusic();
+  const int32_t now = static_cast<int32_t>(plat::Ticks());
+  for (int r = 0; r < kReelCount; ++r) {
+    SetReelMotion(r, 10 * r + SecureRandomUpTo(10) + 20, 30.0 * r + 70.0, now);
+    ReelRecord& reel = Reels[r];
+    reel.Alpha = 255.0f;
+    reel.RespinFlag = 0;
+    reel.Respun = 0;
+    reel.ScatterLanded = 0;
+  }
+}
+
+void ResetSpinGlobals() {
+  MusicChannel = 0;
+  MusicToggle = 0;
+  WinSoundCounter = 0;
+  PointsNoticeSuppressed = 0;
+  WildPicks = 0;
+}
+
+}  // namespace zv

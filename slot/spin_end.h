@@ -1,0 +1,21 @@
+#pragma once
+// The end of a spin (respin or result: features, lines, scatter awards) and
+// the end of a series of free games.
+#include <cstdint>
+#include <string>
+
+namespace zv {
+
+// Runs when SpinFinished is 1 (every frame; does nothing otherwise).
+void HandleSpinEnd();
+// The level's wild feature on the grid.
+void ApplyWildFeature(int32_t level);
+// Scatter awards with their result texts.
+int32_t ShowSpinResultTexts();
+// Every frame: ends the free games once the last is played and its win taken.
+void CheckFreeGamesEnd();
+
+// The level-up text shown on reaching `level` (2 to 5).
+std::string LevelUpText(int32_t level);
+
+}  // namespace zv
