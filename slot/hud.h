@@ -1,0 +1,39 @@
+#pragma once
+// The game's fixed screen texts and pictures, drawn every frame: points, win
+// and bet labels, the information ticker or the free-games count, the level
+// with its feature pictures, date and time, notices and the risk ladder.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+struct InfoTickerEntry {
+  float X = 0, Y = 0;
+  std::string Text;
+  int32_t Size = 1;
+  int32_t Color = 0xFFFFFF;
+  int32_t Transparency = 255;
+  int32_t Font = 11;
+};
+
+extern std::vector<InfoTickerEntry> InfoTicker;
+extern size_t InfoTickerCurrent;
+extern int32_t TickerStepActive;
+extern int32_t TickerStepStart;
+
+extern const char* const kCreditLine;
+
+// The three ticker lines for a screen of w x h, the first one current.
+void InitInfoTicker(int32_t w, int32_t h);
+
+// floor(value * percent / 100).
+int32_t PercentOf(int32_t value, float percent);
+// Draws a non-empty text with its right edge at x, white or highlighted.
+void DrawRightAlignedText(float x, float y, const std::string& text, int32_t highlight,
+                          int32_t font);
+void DrawHudTexts(float frameStep);
+
+void ResetHud();
+
+}  // namespace zv

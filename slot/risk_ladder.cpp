@@ -1,0 +1,202 @@
+#include "slot/risk_ladder.h"
+
+#include "platform/sound.h"
+#include "platform/text.h"
+#include "render/font.h"
+#include "render/sprite.h"
+#include "shell/game_record.h"
+#include "shell/layout.h"
+#include "slot/effects.h"
+#include "slot/motion.h"
+#include "slot/paylines.h"
+#include "slot/random_draw.h"
+#include "slot/spin.h"
+
+namespace zv {
+
+RiskLadderRecord RiskLadder;
+int32_t LadderTickRunning = 0;
+int32_t LadderTickStart = 0;
+int32_t LadderTickCount = 0;
+
+namespace {
+
+constexpr int32_t kStepValues[16] = {0,    15,   30,   60,   80,    120,   240,   400,
+                                     800,  1200, 2000, 3200, 5200, 8400, 14000, 20000};
+constexpr int32_t kLadderGraphic = 37;
+constexpr int32_t kFirstStepGraphic = 21;
+constexpr int32_t kDrawMusic = 6;
+
+// The gamble is over. Whatever lines were priced while it ran stay in the
+// pending win: the ladder's result is added to them, never written over them
+// (the entry moved the gambled win itself onto the ladder).
+void EndGamble(int32_t result) {
+  RiskLadder.LadderActive = 0;
+  RiskLadder.LadderEnded = 1;
+  Game.PendingWin += result;
+  Game.ShownWin = Game.PendingWin;
+}
+
+void LoseGamble() {
+  RiskLadder.HeldStep = 0;
+  RiskLadder.LitStep = 0;
+  EndGamble(0);
+}
+
+int32_t TickSound(int32_t litStep) {
+  if (litStep >= 12) return 8;
+  if (litStep >= 8) return 9;
+  if (litStep >= 4) return 10;
+  return 11;
+}
+
+void LadderSize(float& w, float& h) {
+  w = static_cast<float>(181 * LadderScaleBox.Width / 100);
+  h = static_cast<float>(807 * LadderScaleBox.Height / 100);
+}
+
+void DrawLadderGraphic(int32_t graphic) {
+  float w = 0, h = 0;
+  LadderSize(w, h);
+  SetSpriteSize(graphic, w, h);
+  DrawSprite(graphic, static_cast<float>(RiskLadder.LadderX - ReelWindowBox.OffsetX),
+             static_cast<float>(RiskLadder.LadderY - ReelWindowBox.OffsetY), 255);
+}
+
+}  // namespace
+
+int32_t RiskLadderStepValue(int32_t step) {
+  if (step < 1 || step > kLadderTopStep) return 0;
+  return kStepValues[step];
+}
+
+int32_t RiskLadderStartStep(int32_t win) {
+  if (win < 1 || win > kLadderMaxWin) return 0;
+  // Up to 52.00 the first step worth at least the win; above that the
+  // steps in between are skipped downward, as the table of the game has it.
+  if (win > 14000) return 14;
+  if (win > 8400) return 13;
+  if (win > 3200) return 12;
+  for (int32_t step = 1; step <= 11; ++step)
+    if (win <= kStepValues[step]) return step;
+  return 12;
+}
+
+void EnterRiskLadder() {
+  if (GameState != 1 && GameState != 2) return;
+  if (RiskLadder.RiskAllowed != 1 || Game.CountUpRunning != 0 || Game.GameMode != 2 ||
+      Game.BigWinActive != 0 || RiskLadder.LadderEnded != 0)
+    return;
+  if (Game.PendingWin < 1 || Game.PendingWin > kLadderMaxWin) return;
+  FeatureAnimationShowing = 0;
+  RiskLadder.LadderEnded = 0;
+  RiskLadder.LadderActive = 1;
+  RiskLadder.GambleTimeLeft = kGambleTimeMs;
+  RiskLadder.StartStep = RiskLadderStartStep(Game.PendingWin);
+  Game.PendingWin = 0;
+  Game.ShownWin = 0;
+  RiskLadder.LitStep = RiskLadder.StartStep;
+  RiskLadder.HeldStep = RiskLadder.StartStep;
+}
+
+void GambleRiskLadder() {
+  if (RiskLadder.LadderActive != 1) return;
+  const int32_t r = SecureRandomUpTo(1000);
+  if (r <= 500) {
+    ++RiskLadder.HeldStep;
+    if (RiskLadder.HeldStep >= kLadderTopStep) {
+      RiskLadder.HeldStep = kLadderTopStep;
+      RiskLadder.LitStep = kLadderTopStep;
+      EndGamble(RiskLadderStepValue(kLadderTopStep));
+      PointsNoticeSuppressed = 1;
+      return;
+    }
+  } else {
+    --RiskLadder.HeldStep;
+    if (RiskLadder.HeldStep <= 0) {
+      LoseGamble();
+      return;
+    }
+  }
+  RiskLadder.LitStep = RiskLadder.HeldStep;
+}
+
+void StopRiskOrCollect() {
+  if (RiskLadder.LadderActive != 1) return;
+  RiskLadder.LitStep = RiskLadder.HeldStep;
+  EndGamble(RiskLadderStepValue(RiskLadder.HeldStep));
+}
+
+void TakePendingWin() {
+  if (Game.PendingWin <= 0 || Game.CountUpRunning != 0) return;
+  // Lines not shown yet are paid now.
+  for (auto& line : Paylines.Items()) {
+    if (line.WinAdded == 0) {
+      line.WinAdded = 1;
+      Game.PendingWin += GetSymbolWin(line.WinSymbol, line.PayWeight);
+    }
+  }
+  ClearWinState();
+  Game.BigWinActive = 0;
+  Game.TotalWon += Game.PendingWin;
+  StartCounterAnimation(Game.FunMode == 1 ? Game.FunPoints : Game.Points, Game.PendingWin, 1000);
+  Game.PendingWin = 0;
+  Game.WinScore = 0;
+}
+
+void CollectWin() {
+  if (Game.PendingWin <= 0 || Game.CountUpRunning != 0) return;
+  TakePendingWin();
+  if (GameState == 12) plat::StopSoundChannel(kDrawMusic, MusicChannel);
+  GameState = 1;
+}
+
+void TickRiskLadder() {
+  if (RiskLadder.LadderActive != 1) return;
+  if (LadderTickRunning == 0) {
+    LadderTickRunning = 1;
+    LadderTickStart = FrameTime;
+  }
+  // Unsigned difference: a wrap of the tick clock between the two readings
+  // still gives the true elapsed time.
+  const int32_t elapsed =
+      static_cast<int32_t>(static_cast<uint32_t>(FrameTime) - static_cast<uint32_t>(LadderTickStart));
+  if (elapsed < 100) return;
+  LadderTickRunning = 0;
+  RiskLadder.GambleTimeLeft -= 100;
+  if (RiskLadder.GambleTimeLeft <= 0) LoseGamble();
+  if (++LadderTickCount < 2) return;
+  LadderTickCount = 0;
+  EffectChannel = plat::PlaySoundChannel(TickSound(RiskLadder.LitStep), plat::SoundNewChannel,
+                                         Game.EffectsVolume);
+  if (RiskLadder.BlinkPhase == 0) {
+    RiskLadder.BlinkPhase = 1;
+    RiskLadder.LitStep = RiskLadder.HeldStep > 0 ? RiskLadder.HeldStep - 1 : 0;
+  } else {
+    RiskLadder.BlinkPhase = 0;
+    RiskLadder.LitStep = RiskLadder.HeldStep;
+  }
+}
+
+void DrawRiskLadder() { DrawLadderGraphic(kLadderGraphic); }
+
+void DrawRiskLadderStep(int32_t step) {
+  if (step < 0 || step > kLadderTopStep) return;
+  DrawLadderGraphic(kFirstStepGraphic + step);
+}
+
+void DrawRiskLadderTime(int32_t ms) {
+  const std::string text = "Zeit:" + plat::FormatFixed(ms / 1000.0, 1) + " Sek.";
+  DrawText(7, static_cast<float>(RiskLadder.LadderX + 4 - ReelWindowBox.OffsetX),
+           static_cast<float>(RiskLadder.LadderY + 5 - ReelWindowBox.OffsetY), text, 255,
+           0xFFFFFF, 0.6f, kUnsetFloat);
+}
+
+void ResetRiskLadder() {
+  RiskLadder = RiskLadderRecord{};
+  LadderTickRunning = 0;
+  LadderTickStart = 0;
+  LadderTickCount = 0;
+}
+
+}  // namespace zv

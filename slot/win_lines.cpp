@@ -1,0 +1,107 @@
+#include "slot/win_lines.h"
+
+#include "platform/sound.h"
+#include "render/sprite.h"
+#include "shell/game_record.h"
+#include "shell/layout.h"
+#include "slot/effects.h"
+#include "slot/motion.h"
+#include "slot/paylines.h"
+#include "slot/reels.h"
+#include "slot/spin.h"
+#include "slot/win_effects.h"
+
+namespace zv {
+
+int32_t LineStepActive = 0;
+int32_t LineStepStart = 0;
+
+namespace {
+
+constexpr int32_t kFirstWinSound = 22;
+
+void ShowLine(PaylineRecord& line) {
+  if (line.WinUnshown == 1) {
+    line.WinUnshown = 0;
+    // A line priced already (taking a win pays unshown lines) is never paid
+    // twice.
+    if (line.WinAdded == 0) {
+      Game.PendingWin += GetSymbolWin(line.WinSymbol, line.PayWeight);
+      line.WinAdded = 1;
+    }
+    Game.WinScore += WinScoreOfSymbol(line.WinSymbol);
+    ++WinSoundCounter;
+    PlayWinSound(WinSoundCounter);
+  }
+  const int32_t colour = (line.LineColour[0] & 0xFF) | ((line.LineColour[1] & 0xFF) << 8) |
+                         ((line.LineColour[2] & 0xFF) << 16);
+  for (int k = 0; k < 5; ++k) {
+    if (line.RunFlags[k] != 1) continue;
+    const int32_t cell = line.LineCells[k];
+    DrawSprite(line.BorderGraphic,
+               static_cast<float>(GetReelCellPosition(cell, 1, 0) - ReelWindowBox.OffsetX),
+               static_cast<float>(GetReelCellPosition(cell, 0, 1) - ReelWindowBox.OffsetY), 255);
+    EmitCellParticles(cell, 5000, 1, colour);
+  }
+}
+
+}  // namespace
+
+int32_t WinScoreOfSymbol(int32_t symbol) {
+  if (symbol >= 0 && symbol <= 3) return 1;
+  if (symbol == 4 || symbol == 5) return 3;
+  if (symbol >= 6 && symbol <= 9) return 2;
+  if (symbol == 10 || symbol == 11) return 4;
+  return 0;
+}
+
+void PlayWinSound(int32_t number) {
+  if (number < 1 || number > 10) return;
+  plat::PlaySoundChannel(kFirstWinSound + number, plat::SoundNewChannel, Game.EffectsVolume);
+}
+
+void DrawSymbolAnimations() {
+  const int32_t w = ReelCellBox.Width, h = ReelCellBox.Height;
+  for (const HighlightAnimation& a : SymbolAnimations) {
+    const int32_t f = AnimationFrame(a, FrameTime);
+    const int32_t perRow = a.FramesPerRow > 0 ? a.FramesPerRow : 1;
+    SetSpriteClip(a.Graphic, static_cast<float>((f % perRow) * a.StepX),
+                  static_cast<float>((f / perRow) * a.StepY), static_cast<float>(w),
+                  static_cast<float>(h));
+    SetSpriteSize(a.Graphic, static_cast<float>(w), static_cast<float>(h));
+    DrawSprite(a.Graphic, static_cast<float>(a.X - ReelWindowBox.OffsetX),
+               static_cast<float>(a.Y - ReelWindowBox.OffsetY), 255);
+  }
+}
+
+void PresentWinLines() {
+  if (FeatureAnimationShowing == 1 || ShowcaseActive == 1) return;
+  DrawSymbolAnimations();
+  if (Paylines.Size() > 1) {
+    if (LineStepActive == 0) {
+      LineStepActive = 1;
+      LineStepStart = FrameTime;
+    }
+    // Unsigned difference, so a wrap of the tick clock does not stall the
+    // cycle.
+    const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(FrameTime) -
+                                                 static_cast<uint32_t>(LineStepStart));
+    if (elapsed >= Game.LineCycleTime) {
+      LineStepActive = 0;
+      Paylines.Advance();
+    } else if (PaylineRecord* current = Paylines.Current()) {
+      ShowLine(*current);
+    }
+  } else {
+    for (auto& line : Paylines.Items()) ShowLine(line);
+  }
+  if (WinSoundCounter >= 10) WinSoundCounter = 0;
+  Game.ShownWin = Game.PendingWin;
+}
+
+void ResetWinLines() {
+  LineStepActive = 0;
+  LineStepStart = 0;
+}
+
+}  // namespace zv

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "controls/controls.h"
+#include "platform/input.h"
+#include "platform/text.h"
+#include "slot/bet_level.h"
+#include "slot/keyboard.h"
+#include "slot/risk_ladder.h"
+#include "slot/win_effects.h"
+#include "slot_fixture.h"
+
+namespace zv {
+namespace {
+
+class KeyboardTest : public testing::SlotTest {
+ protected:
+  void SetUp() override {
+    SlotTest::SetUp();
+    ResetRiskLadder();
+    RiskLadder.RiskAllowed = 1;
+    ResetControls();
+    for (int32_t n : {1, 4, 13}) CreateControl(n, "Button", "");
+    SetControlState(4, 0);
+    plat::SetTestInput(true);
+    SetClock(now_);
+    Game.Points = 1000;
+  }
+  void TearDown() override {
+    plat::SetTestInput(false);
+    ResetControls();
+    SlotTest::TearDown();
+  }
+
+  // Presses the keys in one frame and releases them all in the next.
+  void Release(std::initializer_list<int> keys) {
+    for (int k : keys) plat::TestSetKey(k, true);
+    HandleKeyboard();
+    for (int k : keys) plat::TestSetKey(k, false);
+    HandleKeyboard();
+  }
+};
+
+TEST_F(KeyboardTest, EscapeWinsOverEverythingInTheSameFrame) {
+  Release({plat::KeyEscape, plat::KeyUp, plat::KeySpace});
+  EXPECT_EQ(GameState, 9);
+  EXPECT_EQ(Game.BetLevel, 1);
+  EXPECT_EQ(Game.Points, 1000) << "no spin was charged";
+}
+
+TEST_F(KeyboardTest, BetKeysWinOverSpaceInTheSameFrame) {
+  Release({plat::KeyUp, plat::KeySpace});
+  EXPECT_EQ(Game.BetLevel, 2);
+  EXPECT_EQ(Game.Bet, 20);
+  EXPECT_EQ(GameState, 1);
+  EXPECT_EQ(Game.Points, 1000);
+  Release({plat::KeyDown, plat::KeySpace});
+  EXPECT_EQ(Game.BetLevel, 1);
+  EXPECT_EQ(GameState, 1);
+}
+
+TEST_F(KeyboardTest, BetLevelSteps) {
+  struct Case {
+    int32_t from;
+    int key;
+    int32_t points;
+    int32_t to;
+  };
+  const Case cases[] = {
+      {20, plat::KeyUp, 100000, 1},   {10, plat::KeyUp, 100000, 12}, {12, plat::KeyDown, 100000, 11},
+      {11, plat::KeyUp, 100000, 13},  {19, plat::KeyUp, 100000, 21}, {1, plat::KeyDown, 100000, 1},
+      {10, plat::KeyUp, 100, 1},  // 1.00 point can't cover 1.20
+      {10, plat::KeyDown, 0, 9},  // lowering tests no points
+  };
+  for (const Case& c : cases) {
+    Game.BetLevel = c.from;
+    Game.Points = c.points;
+    Game.Level = 3;
+    Release({c.key});
+    EXPECT_EQ(Game.BetLevel, c.to) << c.from;
+    EXPECT_EQ(Game.Bet, c.to * 10) << c.from;
+    EXPECT_EQ(Game.Level, 1) << "a bet change drops the level";
+    EXPECT_EQ(GetControlVariable(13, "Text"), plat::FormatAmount(c.to * 10));
+  }
+}
+
+TEST_F(KeyboardTest, BetFieldShowsTheExtraWildStake) {
+  Game.ExtraWild = 1;
+  Game.BetLevel = 5;
+  Game.Points = 100000;
+  Release({plat::KeyUp});
+  EXPECT_EQ(Game.ExtraWildStake, 60);
+  EXPECT_EQ(GetControlVariable(13, "Text"), "0.60+0.60");
+}
+
+TEST_F(KeyboardTest, BetKeysDoNothingInFreeGamesOrWhileSpinning) {
+  Game.GameMode = 1;
+  Release({plat::KeyUp});
+  EXPECT_EQ(Game.BetLevel, 1);
+  Game.GameMode = 2;
+  GameState = 0;
+  Release({plat::KeyUp});
+  EXPECT_EQ(Game.BetLevel, 1);
+}
+
+TEST_F(KeyboardTest, SpaceSpinsWhenIdleAndNothingWhileTheReelsTurn) {
+  SetControlDisabled(-1, 0, 1);
+  RiskLadder.LadderEnded = 1;
+  ShowcaseActive = 1;
+  Game.WinScore = 5;
+  Release({plat::KeySpace});
+  EXPECT_EQ(GameState, 0);
+  EXPECT_EQ(Game.Points, 990);
+  EXPECT_EQ(Game.WinScore, 0);
+  EXPECT_EQ(RiskLadder.LadderEnded, 0);
+  EXPECT_EQ(ShowcaseActive, 0);
+  EXPECT_EQ(Game.NoPointsNoticeArmed, 0);
+  EXPECT_EQ(GetControlDisabled(1), 1) << "the controls wait for the spin end";
+  Release({plat::KeySpace});
+  EXPECT_EQ(Game.Points, 990) << "no second spin while the reels turn";
+}
+
+TEST_F(KeyboardTest, TooFewPointsStartNothingAndLeaveTheControls) {
+  Game.Points = 5;
+  SetControlDisabled(-1, 0, 1);
+  Release({plat::KeySpace});
+  EXPECT_EQ(GameState, 1);
+  EXPECT_EQ(GetControlDisabled(1), 0);
+  EXPECT_EQ(Game.NoPointsNoticeArmed, 1);
+}
+
+TEST_F(KeyboardTest, FirstSpaceTakesTheWinTheNextSpins) {
+  Game.PendingWin = 300;
+  Game.TotalWon = 0;
+  GameState = 12;
+  Release({plat::KeySpace});
+  EXPECT_EQ(Game.PendingWin, 0);
+  EXPECT_EQ(Game.TotalWon, 300);
+  EXPECT_EQ(GameState, 12) << "the key's take leaves the state alone";
+  EXPECT_EQ(GetControlState(4), 1) << "Gamble hidden";
+  EXPECT_EQ(GetControlVariable(1, "Text"), "Spin");
+  SetClock(now_ + 1001);
+  Game.CountUpRunning = AdvanceWinCountUps();
+  EXPECT_EQ(Game.Points, 1300);
+  GameState = 1;
+  Release({plat::KeySpace});
+  EXPECT_EQ(GameState, 0);
+  EXPECT_EQ(Game.Points, 1290);
+}
+
+TEST_F(KeyboardTest, TakingWaitsForARunningCountUp) {
+  Game.PendingWin = 300;
+  Game.CountUpRunning = 1;
+  Release({plat::KeySpace});
+  EXPECT_EQ(Game.PendingWin, 300);
+  EXPECT_EQ(GetControlState(4), 0);
+}
+
+TEST_F(KeyboardTest, ReturnEntersAndGamblesSpaceStops) {
+  Game.PendingWin = Game.ShownWin = 15000;
+  Release({plat::KeyReturn});
+  ASSERT_EQ(RiskLadder.LadderActive, 1);
+  EXPECT_EQ(RiskLadder.HeldStep, 14);
+  ScriptSecure({1000});  // falls
+  Release({plat::KeyReturn});
+  EXPECT_EQ(RiskLadder.HeldStep, 13);
+  EXPECT_EQ(RiskLadder.LadderActive, 1);
+  Release({plat::KeySpace});
+  EXPECT_EQ(RiskLadder.LadderActive, 0);
+  EXPECT_EQ(RiskLadder.LadderEnded, 1);
+  EXPECT_EQ(Game.PendingWin, 8400);
+  Release({plat::KeyReturn});
+  EXPECT_EQ(RiskLadder.LadderActive, 0) << "no second gamble before the next start";
+}
+
+TEST_F(KeyboardTest, SpaceAndReturnTogetherTakeAndDoNotGamble) {
+  Game.PendingWin = 500;
+  Release({plat::KeySpace, plat::KeyReturn});
+  EXPECT_EQ(Game.PendingWin, 0);
+  EXPECT_EQ(RiskLadder.LadderActive, 0);
+}
+
+TEST_F(KeyboardTest, SpaceAndReturnDuringAGambleStopFirst) {
+  Game.PendingWin = 500;  // step 8
+  Release({plat::KeyReturn});
+  ASSERT_EQ(RiskLadder.LadderActive, 1);
+  ScriptSecure({0});
+  Release({plat::KeySpace, plat::KeyReturn});
+  EXPECT_EQ(RiskLadder.LadderActive, 0);
+  EXPECT_EQ(Game.PendingWin, 800) << "stopped on the held step; the gamble found no ladder";
+  EXPECT_EQ(SecureLeft(), 1u);
+}
+
+TEST_F(KeyboardTest, FunModeSpaceBeginsThePicking) {
+  Game.FunMode = 1;
+  Release({plat::KeySpace});
+  EXPECT_EQ(GameState, 4);
+  EXPECT_EQ(PointsNoticeSuppressed, 1);
+  EXPECT_EQ(Game.FunPoints, 5000) << "nothing charged before the picks";
+  WildPicks = 3;
+  Release({plat::KeySpace});
+  EXPECT_EQ(GameState, 0);
+  EXPECT_EQ(WildPicks, 0);
+  EXPECT_EQ(Game.FunPoints, 4990);
+  EXPECT_EQ(Game.Points, 1000);
+}
+
+TEST_F(KeyboardTest, KeysActOnReleaseOnly) {
+  plat::TestSetKey(plat::KeyEscape, true);
+  HandleKeyboard();
+  HandleKeyboard();
+  EXPECT_NE(GameState, 9);
+  plat::TestSetKey(plat::KeyEscape, false);
+  HandleKeyboard();
+  EXPECT_EQ(GameState, 9);
+}
+
+}  // namespace
+}  // namespace zv
