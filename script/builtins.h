@@ -1,0 +1,370 @@
+#pragma once
+// Handlers of the built-in functions. Each receives its own call record and
+// evaluates its arguments itself, in the order and as often as it needs them.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "script/engine.h"
+#include "script/node.h"
+#include "script/slots.h"
+#include "script/value.h"
+
+namespace zv::builtins {
+
+// Argument of a given value kind: 'i' int32, 'f' float, 's' text.
+template <char L>
+auto Get(const ScriptNode* n, int k) {
+  if constexpr (L == 'i') return ArgInt(n, k);
+  else if constexpr (L == 'f') return ArgFloat(n, k);
+  else return ArgText(n, k);
+}
+
+template <char L>
+using ValueOf = decltype(Get<L>(nullptr, 1));
+
+inline bool Truth(int32_t v) { return v != 0; }
+inline bool Truth(float v) { return v != 0.0f; }
+inline bool Truth(const std::string& v) { return !v.empty(); }
+
+template <char L>
+bool ArgTruth(const ScriptNode* n, int k) {
+  return Truth(Get<L>(n, k));
+}
+
+// ---- assignment ----------------------------------------------------------
+
+// Var and Val are the variable's and the value's letters.
+template <int Scope, char Var, char Val>
+ValueOf<Var> Set(const ScriptNode* n) {
+  auto value = Get<Val>(n, 2);
+  VariableSlot* slot = WriteSlot<Scope>(n->Arg(1)->Payload.Slot);
+  if constexpr (Var == 's') {
+    if (!slot) return std::string();
+    slot->Text = std::move(value);
+    return slot->Text;
+  } else if constexpr (Var == 'i') {
+    int32_t v;
+    if constexpr (Val == 'f') v = RoundToInteger(value);
+    else v = value;
+    if (!slot) return v;
+    slot->Value = static_cast<uint32_t>(v);
+    return static_cast<int32_t>(slot->Value);
+  } else {
+    float v = static_cast<float>(value);
+    if (!slot) return v;
+    slot->Value = std::bit_cast<uint32_t>(v);
+    return std::bit_cast<float>(slot->Value);
+  }
+}
+
+// ---- sequence, Get, conversions --------------------------------------------
+
+inline int32_t Compound(const ScriptNode* n) {
+  for (int k = 1; k <= n->Count(); ++k) {
+    const ScriptNode* a = n->Arg(k);
+    switch (a->Type) {
+      case kTypeInteger: a->EvalInt(); break;
+      case kTypeFloat: a->EvalFloat(); break;
+      case kTypeString: a->EvalText(); break;
+      default: break;
+    }
+  }
+  return 0;
+}
+
+// Scripts never read memory by address: every value gives the empty text.
+inline std::string GetText(const ScriptNode* n) {
+  ArgInt(n, 1);
+  return std::string();
+}
+
+inline int32_t IntegerOfInteger(const ScriptNode* n) { return ArgInt(n, 1); }
+inline int32_t IntegerOfFloat(const ScriptNode* n) { return RoundToInteger(ArgFloat(n, 1)); }
+inline int32_t IntegerOfText(const ScriptNode* n) { return TextToInteger(ArgText(n, 1)); }
+inline float FloatOfInteger(const ScriptNode* n) { return static_cast<float>(ArgInt(n, 1)); }
+inline float FloatOfFloat(const ScriptNode* n) { return ArgFloat(n, 1); }
+inline float FloatOfText(const ScriptNode* n) { return TextToFloat(ArgText(n, 1)); }
+inline std::string TextOfInteger(const ScriptNode* n) { return IntegerToText(ArgInt(n, 1)); }
+inline std::string TextOfFloat(const ScriptNode* n) { return FloatToText(ArgFloat(n, 1)); }
+inline std::string TextOfText(const ScriptNode* n) { return ArgText(n, 1); }
+
+// ---- arithmetic ------------------------------------------------------------
+
+enum class Op { Plus, Minus, Times, Divide, Power, Mod };
+
+inline float FloatOp(Op op, float a, float b) {
+  switch (op) {
+    case Op::Plus: return a + b;
+    case Op::Minus: return a - b;
+    case Op::Times: return a * b;
+    case Op::Divide: return a / b;
+    case Op::Power: return std::pow(a, b);
+    case Op::Mod: return std::fmod(a, b);
+  }
+  return 0.0f;
+}
+
+inline int32_t IntOp(Op op, int32_t a, int32_t b) {
+  switch (op) {
+    case Op::Plus: return WrapAdd(a, b);
+    case Op::Minus: return WrapSub(a, b);
+    case Op::Times: return WrapMul(a, b);
+    case Op::Divide: return SafeDiv(a, b);
+    case Op::Power: return RoundToInteger(std::pow(static_cast<float>(a), static_cast<float>(b)));
+    case Op::Mod: return SafeMod(a, b);
+  }
+  return 0;
+}
+
+// Power evaluates b before a; so do the float forms of Mod.
+constexpr bool SecondFirst(Op op, bool isFloat) { return op == Op::Power || (op == Op::Mod && isFloat); }
+
+template <Op O, char A, char B>
+auto Arith(const ScriptNode* n) {
+  constexpr bool isFloat = A == 'f' || B == 'f';
+  ValueOf<A> a;
+  ValueOf<B> b;
+  if constexpr (SecondFirst(O, isFloat)) {
+    b = Get<B>(n, 2);
+    a = Get<A>(n, 1);
+  } else {
+    a = Get<A>(n, 1);
+    b = Get<B>(n, 2);
+  }
+  if constexpr (isFloat) return FloatOp(O, static_cast<float>(a), static_cast<float>(b));
+  else return IntOp(O, a, b);
+}
+
+inline std::string JoinTexts(const ScriptNode* n) {
+  std::string a = ArgText(n, 1);
+  a += ArgText(n, 2);
+  return a;
+}
+
+inline int32_t NegateInteger(const ScriptNode* n) { return WrapNeg(ArgInt(n, 1)); }
+inline float NegateFloat(const ScriptNode* n) { return -ArgFloat(n, 1); }
+
+// ---- comparisons -------------------------------------------------------------
+
+enum class Cmp { Equal, Unequal, Less, Greater, LessEqual, GreaterEqual };
+
+template <typename T>
+bool Compare(Cmp c, const T& a, const T& b) {
+  switch (c) {
+    case Cmp::Equal: return a == b;
+    case Cmp::Unequal: return a != b;
+    case Cmp::Less: return a < b;
+    case Cmp::Greater: return a > b;
+    case Cmp::LessEqual: return a <= b;
+    case Cmp::GreaterEqual: return a >= b;
+  }
+  return false;
+}
+
+// The second operand takes the type of the first.
+template <Cmp C, char A, char B>
+int32_t Comparison(const ScriptNode* n) {
+  auto a = Get<A>(n, 1);
+  auto b = Get<B>(n, 2);
+  if constexpr (A == 'i' && B == 'f') return Compare<int32_t>(C, a, RoundToInteger(b)) ? 1 : 0;
+  else if constexpr (A == 'f' && B == 'i') return Compare<float>(C, a, static_cast<float>(b)) ? 1 : 0;
+  else return Compare(C, a, b) ? 1 : 0;
+}
+
+// ---- logic, conditionals, loops ----------------------------------------------
+
+template <char A, char B>
+int32_t And(const ScriptNode* n) {
+  if (!ArgTruth<A>(n, 1)) return 0;
+  return ArgTruth<B>(n, 2) ? 1 : 0;
+}
+template <char A, char B>
+int32_t Or(const ScriptNode* n) {
+  if (ArgTruth<A>(n, 1)) return 1;
+  return ArgTruth<B>(n, 2) ? 1 : 0;
+}
+template <char A, char B>
+int32_t XOr(const ScriptNode* n) {
+  bool a = ArgTruth<A>(n, 1);
+  bool b = ArgTruth<B>(n, 2);
+  return a != b ? 1 : 0;
+}
+template <char A>
+int32_t Not(const ScriptNode* n) {
+  return ArgTruth<A>(n, 1) ? 0 : 1;
+}
+
+template <char R, char C>
+ValueOf<R> If(const ScriptNode* n) {
+  return ArgTruth<C>(n, 1) ? Get<R>(n, 2) : Get<R>(n, 3);
+}
+
+// Counts one loop pass against the evaluation's budget; false once it is spent,
+// which ends every loop of this evaluation and leaves a message.
+inline bool LoopPass() {
+  ScriptEngine& e = Engine();
+  if (e.LoopBudget > 0) {
+    --e.LoopBudget;
+    return true;
+  }
+  if (!e.LoopAborted) {
+    e.LoopAborted = true;
+    e.LastError = LoopLimitMessage();
+  }
+  return false;
+}
+
+template <char C, char B>
+int32_t While(const ScriptNode* n) {
+  while (ArgTruth<C>(n, 1)) {
+    if (!LoopPass()) break;
+    Get<B>(n, 2);
+  }
+  return 0;
+}
+
+// ---- mathematics -------------------------------------------------------------
+
+template <char A>
+float Sin(const ScriptNode* n) { return std::sin(static_cast<float>(Get<A>(n, 1))); }
+template <char A>
+float Cos(const ScriptNode* n) { return std::cos(static_cast<float>(Get<A>(n, 1))); }
+template <char A>
+float Tan(const ScriptNode* n) { return std::tan(static_cast<float>(Get<A>(n, 1))); }
+
+inline int32_t AbsInteger(const ScriptNode* n) {
+  int32_t v = ArgInt(n, 1);
+  return v < 0 ? WrapNeg(v) : v;
+}
+inline float AbsFloat(const ScriptNode* n) { return std::fabs(ArgFloat(n, 1)); }
+inline int32_t SignInteger(const ScriptNode* n) {
+  int32_t v = ArgInt(n, 1);
+  return v < 0 ? -1 : v > 0 ? 1 : 0;
+}
+inline float SignFloat(const ScriptNode* n) {
+  float v = ArgFloat(n, 1);
+  return v < 0.0f ? -1.0f : v > 0.0f ? 1.0f : 0.0f;
+}
+
+inline int32_t Max(const ScriptNode* n) {
+  int32_t best = INT32_MIN;
+  for (int k = 1; k <= n->Count(); ++k) {
+    int32_t v = ArgInt(n, k);
+    if (v > best) best = v;
+  }
+  return best;
+}
+inline int32_t Min(const ScriptNode* n) {
+  int32_t best = INT32_MAX;
+  for (int k = 1; k <= n->Count(); ++k) {
+    int32_t v = ArgInt(n, k);
+    if (v < best) best = v;
+  }
+  return best;
+}
+
+template <char L>
+ValueOf<L> Limit(const ScriptNode* n) {
+  auto v = Get<L>(n, 1);
+  auto low = Get<L>(n, 2);
+  auto high = Get<L>(n, 3);
+  if (v < low) return low;
+  if (v > high) return low > high ? low : high;
+  return v;
+}
+
+// ---- texts and lists ----------------------------------------------------------
+
+constexpr char kListStart = 2, kListEnd = 3, kItemSeparator = 30;
+
+inline int32_t Length(const ScriptNode* n) { return static_cast<int32_t>(ArgText(n, 1).size()); }
+
+inline std::string Piece(const std::string& text, int32_t start, int64_t length) {
+  if (start < 1) start = 1;
+  if (length < 0) length = 0;
+  size_t from = static_cast<size_t>(start) - 1;
+  if (from >= text.size()) return std::string();
+  return text.substr(from, static_cast<size_t>(length));
+}
+inline std::string PartFrom(const ScriptNode* n) {
+  int32_t start = ArgInt(n, 2);
+  std::string text = ArgText(n, 1);
+  return Piece(text, start, INT64_MAX);
+}
+inline std::string PartOfLength(const ScriptNode* n) {
+  int32_t length = ArgInt(n, 3);
+  int32_t start = ArgInt(n, 2);
+  std::string text = ArgText(n, 1);
+  return Piece(text, start, length);
+}
+
+inline std::string List(const ScriptNode* n) {
+  std::string out(1, kListStart);
+  for (int k = 1; k <= n->Count(); ++k) {
+    if (k > 1) out += kItemSeparator;
+    out += ArgText(n, k);
+  }
+  out += kListEnd;
+  return out;
+}
+
+// Walks a list text as Count and Take do; returns the item count, and the
+// bounds of item `index` when it is closed.
+inline int32_t ScanList(const std::string& t, int32_t index, size_t* start, size_t* end) {
+  int32_t depth = 0, count = 0;
+  bool haveStart = false, haveEnd = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    char c = t[i];
+    if (c == kListStart) {
+      ++depth;
+      if (depth == 1 && !(i + 1 < t.size() && t[i + 1] == kListEnd)) {
+        ++count;
+        if (count == index) *start = i + 1, haveStart = true;
+      }
+    } else if (c == kListEnd) {
+      --depth;
+      if (depth == 0 && count == index) *end = i, haveEnd = true;
+    } else if (c == kItemSeparator && depth == 1) {
+      ++count;
+      if (count == index) *start = i + 1, haveStart = true;
+      else if (count == index + 1) *end = i, haveEnd = true;
+    }
+  }
+  if (!(haveStart && haveEnd)) *start = *end = std::string::npos;
+  return count;
+}
+
+inline int32_t Count(const ScriptNode* n) {
+  size_t s = std::string::npos, e = std::string::npos;
+  return ScanList(ArgText(n, 1), 0, &s, &e);
+}
+
+inline std::string Take(const ScriptNode* n) {
+  std::string text = ArgText(n, 1);
+  int32_t index = ArgInt(n, 2);
+  size_t s = std::string::npos, e = std::string::npos;
+  ScanList(text, index, &s, &e);
+  if (s == std::string::npos || e < s) return std::string();
+  return text.substr(s, e - s);
+}
+
+// ---- colour -------------------------------------------------------------------
+
+inline int32_t Blend(const ScriptNode* n) {
+  float f = ArgFloat(n, 3);
+  int32_t a = ArgInt(n, 1);
+  int32_t b = ArgInt(n, 2);
+  int32_t alpha = RoundToInteger(static_cast<double>(f * 255.0f));
+  if (alpha == INT32_MIN) alpha = 0;  // NaN
+  alpha = alpha < 0 ? 0 : alpha > 255 ? 255 : alpha;
+  int32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    int32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+    out |= ((ca * (255 - alpha) + cb * alpha) / 255) << shift;
+  }
+  return out;
+}
+
+}  // namespace zv::builtins

@@ -1,0 +1,127 @@
+#include <bit>
+#include <new>
+
+#include "script/compiler.h"
+#include "script/slots.h"
+
+namespace zv {
+
+namespace {
+
+int32_t IntConstant(const ScriptNode* n) { return n->Payload.Int; }
+float FloatConstant(const ScriptNode* n) { return n->Payload.Float; }
+std::string TextConstant(const ScriptNode* n) { return *n->Payload.Text; }
+
+template <int Scope>
+int32_t IntVariable(const ScriptNode* n) {
+  const VariableSlot* s = ReadSlot<Scope>(n->Payload.Slot);
+  return s ? static_cast<int32_t>(s->Value) : 0;
+}
+template <int Scope>
+float FloatVariable(const ScriptNode* n) {
+  const VariableSlot* s = ReadSlot<Scope>(n->Payload.Slot);
+  return s ? std::bit_cast<float>(s->Value) : 0.0f;
+}
+template <int Scope>
+std::string TextVariable(const ScriptNode* n) {
+  const VariableSlot* s = ReadSlot<Scope>(n->Payload.Slot);
+  return s ? s->Text : std::string();
+}
+
+int32_t IntegerFromFloat(const ScriptNode* n) { return RoundToInteger(ArgFloat(n, 1)); }
+int32_t IntegerFromText(const ScriptNode* n) { return TextToInteger(ArgText(n, 1)); }
+float FloatFromInteger(const ScriptNode* n) { return static_cast<float>(ArgInt(n, 1)); }
+float FloatFromText(const ScriptNode* n) { return TextToFloat(ArgText(n, 1)); }
+std::string TextFromInteger(const ScriptNode* n) { return IntegerToText(ArgInt(n, 1)); }
+std::string TextFromFloat(const ScriptNode* n) { return FloatToText(ArgFloat(n, 1)); }
+
+struct Emitter {
+  CompileState& state;
+  std::byte* base;
+  int32_t cursor = 0;
+
+  const ScriptNode* Emit(const TokenNode* t) {
+    const int32_t n = t->Kind == kNodeCall ? static_cast<int32_t>(t->Children.size()) : 0;
+    const int32_t size = kNodeRecordSize + kNodeArgSize * n;
+    if (cursor + size > state.CodeSize) return nullptr;  // sizes disagree: refuse rather than overrun
+    auto* rec = new (base + cursor) ScriptNode{};
+    cursor += size;
+    rec->Kind = static_cast<uint8_t>(t->Kind);
+    rec->Type = static_cast<uint8_t>(t->Type);
+    rec->Evaluator = t->Evaluator;
+    switch (t->Kind) {
+      case kNodeInteger: rec->Payload.Int = static_cast<int32_t>(t->Value); break;
+      case kNodeFloat: rec->Payload.Float = std::bit_cast<float>(static_cast<uint32_t>(t->Value)); break;
+      case kNodeText: {
+        auto& text = state.Code->Texts.emplace_back(std::make_unique<std::string>(t->Text));
+        rec->Payload.Text = text.get();
+        break;
+      }
+      case kNodeIdentifier: rec->Payload.Slot = static_cast<int32_t>(t->Value); break;
+      case kNodeCall: {
+        rec->Payload.ArgCount = n;
+        auto** args = reinterpret_cast<const ScriptNode**>(rec + 1);
+        for (int32_t k = 0; k < n; ++k) {
+          args[k] = Emit(t->Children[static_cast<size_t>(k)]);
+          if (!args[k]) return nullptr;
+        }
+        break;
+      }
+      default:
+        return nullptr;
+    }
+    return rec;
+  }
+};
+
+}  // namespace
+
+ScriptEvaluator ConstantEvaluator(int32_t type) {
+  switch (type) {
+    case kTypeInteger: return ScriptEvaluator(&IntConstant);
+    case kTypeFloat: return ScriptEvaluator(&FloatConstant);
+    default: return ScriptEvaluator(&TextConstant);
+  }
+}
+
+ScriptEvaluator VariableEvaluator(int32_t scope, int32_t type) {
+  switch (scope) {
+    case kScopeGlobal:
+      if (type == kTypeInteger) return ScriptEvaluator(&IntVariable<kScopeGlobal>);
+      if (type == kTypeFloat) return ScriptEvaluator(&FloatVariable<kScopeGlobal>);
+      return ScriptEvaluator(&TextVariable<kScopeGlobal>);
+    case kScopeLink:
+      if (type == kTypeInteger) return ScriptEvaluator(&IntVariable<kScopeLink>);
+      if (type == kTypeFloat) return ScriptEvaluator(&FloatVariable<kScopeLink>);
+      return ScriptEvaluator(&TextVariable<kScopeLink>);
+    default:
+      if (type == kTypeInteger) return ScriptEvaluator(&IntVariable<kScopeLocal>);
+      if (type == kTypeFloat) return ScriptEvaluator(&FloatVariable<kScopeLocal>);
+      return ScriptEvaluator(&TextVariable<kScopeLocal>);
+  }
+}
+
+ScriptEvaluator ConversionHandler(int32_t from, int32_t to) {
+  switch (to) {
+    case kTypeInteger: return from == kTypeFloat ? ScriptEvaluator(&IntegerFromFloat) : ScriptEvaluator(&IntegerFromText);
+    case kTypeFloat: return from == kTypeInteger ? ScriptEvaluator(&FloatFromInteger) : ScriptEvaluator(&FloatFromText);
+    default: return from == kTypeInteger ? ScriptEvaluator(&TextFromInteger) : ScriptEvaluator(&TextFromFloat);
+  }
+}
+
+bool FlattenScript(CompileState& state) {
+  if (state.WantedType != 0) state.Root = InsertConversion(state, state.Root, state.WantedType);
+  auto code = std::make_unique<ScriptCode>();
+  code->Block.reset(new (std::nothrow) std::byte[static_cast<size_t>(state.CodeSize)]());
+  if (!code->Block) return false;
+  code->Size = state.CodeSize;
+  state.Code = std::move(code);
+  Emitter e{state, state.Code->Block.get()};
+  if (!e.Emit(state.Root) || e.cursor != state.CodeSize) {
+    state.Code.reset();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zv

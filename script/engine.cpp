@@ -1,0 +1,402 @@
+#include "script/engine.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "script/compiler.h"
+#include "script/registry.h"
+
+namespace zv {
+
+namespace detail {
+ScriptEngine* g_engine = new ScriptEngine();
+}
+
+namespace {
+
+ScriptRecord g_compiledAndFreed;
+
+void StartEvaluation(ScriptEngine& e, VariableMemory* memory) {
+  e.CurrentMemory = memory;
+  e.LoopBudget = e.LoopLimit;
+  e.LoopAborted = false;
+}
+
+VariableMemory* MemoryFor(ScriptRecord* record, VariableMemory* memory) {
+  return memory ? memory : record->Memory.get();
+}
+
+std::shared_ptr<VariableMemory> NewMemory(int32_t slots) {
+  auto m = std::make_shared<VariableMemory>();
+  m->Reserve(slots);
+  Engine().OwnedMemories.push_back(m);
+  return m;
+}
+
+std::shared_ptr<VariableMemory> NewMemoryCopy(const VariableMemory* from) {
+  auto m = std::make_shared<VariableMemory>();
+  if (from) m->Slots = from->Slots;
+  Engine().OwnedMemories.push_back(m);
+  return m;
+}
+
+std::shared_ptr<VariableMap> NewMap(const VariableMap* from) {
+  auto m = from ? std::make_shared<VariableMap>(*from) : std::make_shared<VariableMap>();
+  Engine().OwnedMaps.push_back(m);
+  return m;
+}
+
+template <typename T>
+void RemoveOwned(std::vector<std::shared_ptr<T>>& list, const T* item) {
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == item; });
+  if (it != list.end()) list.erase(it);
+}
+
+// A root of another type than asked for is converted by the usual rules, so an
+// evaluator is never called through the wrong result type.
+int32_t RootAsInt(const ScriptNode* root) {
+  switch (root->Type) {
+    case kTypeInteger: return root->EvalInt();
+    case kTypeFloat: return RoundToInteger(root->EvalFloat());
+    case kTypeString: return TextToInteger(root->EvalText());
+    default: return 0;
+  }
+}
+float RootAsFloat(const ScriptNode* root) {
+  switch (root->Type) {
+    case kTypeInteger: return static_cast<float>(root->EvalInt());
+    case kTypeFloat: return root->EvalFloat();
+    case kTypeString: return TextToFloat(root->EvalText());
+    default: return 0.0f;
+  }
+}
+std::string RootAsText(const ScriptNode* root) {
+  switch (root->Type) {
+    case kTypeInteger: return IntegerToText(root->EvalInt());
+    case kTypeFloat: return FloatToText(root->EvalFloat());
+    case kTypeString: return root->EvalText();
+    default: return std::string();
+  }
+}
+
+// Map and memory the variable accessors work on.
+struct Target {
+  VariableMap* map = nullptr;
+  VariableMap* linkMap = nullptr;
+  VariableMemory* memory = nullptr;
+};
+
+Target TargetFor(ScriptRef script, VariableMemory* memory) {
+  ScriptEngine& e = Engine();
+  if (script.IsNone()) return {e.MainMap.get(), nullptr, e.MainMemory.get()};
+  ScriptRecord* r = script.Resolve();
+  if (!r) return {};
+  return {r->OwnMap.get(), r->LinkMap.get(), memory ? memory : r->Memory.get()};
+}
+
+}  // namespace
+
+ScriptRecord* ScriptRef::Resolve() const {
+  ScriptEngine& e = Engine();
+  if (record_) {
+    auto it = e.Scripts.find(record_);
+    return it == e.Scripts.end() ? nullptr : record_;
+  }
+  return GetScriptRecord(handle_);
+}
+
+ScriptRecord* CompiledAndFreed() { return &g_compiledAndFreed; }
+
+void ResetScriptEngine() {
+  ScriptEngine fresh;
+  fresh.LoopLimit = Engine().LoopLimit;
+  *detail::g_engine = std::move(fresh);
+}
+
+void SetScriptLoopLimit(int64_t passes) { Engine().LoopLimit = passes; }
+
+std::string LoopLimitMessage() {
+  return "Laufzeitfehler: Die Schleife wurde nach " + std::to_string(Engine().LoopLimit) +
+         " Durchl\xE4ufen abgebrochen.";
+}
+
+ScriptRecord* GetScriptRecord(int32_t handle) {
+  ScriptEngine& e = Engine();
+  if (handle < 0) return nullptr;
+  if (handle < 0x10000) {
+    if (static_cast<size_t>(handle) >= e.ScriptTable.size()) return nullptr;
+    return e.ScriptTable[static_cast<size_t>(handle)];
+  }
+  auto it = e.Handles.find(handle);
+  return it == e.Handles.end() ? nullptr : it->second;
+}
+
+ScriptRecord* CompileScript(int32_t number, const std::string& source, int32_t flags, ScriptRef parentRef) {
+  ScriptEngine& e = Engine();
+  if (number != -1 && (number < 0 || number >= 0x10000)) return nullptr;
+  auto owned = std::make_unique<ScriptRecord>();
+  ScriptRecord* record = owned.get();
+  if (number == -1) {
+    while (e.Handles.count(e.NextHandle)) e.NextHandle = e.NextHandle == INT32_MAX ? 0x10000 : e.NextHandle + 1;
+    record->Number = e.NextHandle;
+    e.NextHandle = e.NextHandle == INT32_MAX ? 0x10000 : e.NextHandle + 1;
+    e.Handles[record->Number] = record;
+  } else {
+    if (e.ScriptTable.size() < static_cast<size_t>(number) + 1) e.ScriptTable.resize(static_cast<size_t>(number) + 1);
+    else if (e.ScriptTable[static_cast<size_t>(number)]) FreeScript(number);
+    e.ScriptTable[static_cast<size_t>(number)] = record;
+    record->Number = number;
+  }
+  // The parent is looked up after an older script of this number is gone.
+  ScriptRecord* parent = parentRef.IsNone() ? nullptr : parentRef.Resolve();
+  e.Scripts.emplace(record, std::move(owned));
+
+  record->Flags = flags;
+  if (parent) record->LinkMap = parent->LinkMap;
+
+  if (parent && (flags & kShareParentMap)) {
+    record->OwnMap = parent->OwnMap;
+  } else if (parent && (flags & kCopyParentMap)) {
+    record->OwnMap = NewMap(parent->OwnMap.get());
+    record->OwnsMap = true;
+  } else if (flags & kShareMainMap) {
+    record->OwnMap = e.MainMap;
+  } else if (flags & kCopyMainMap) {
+    record->OwnMap = NewMap(e.MainMap.get());
+    record->OwnsMap = true;
+  } else {
+    record->OwnMap = NewMap(nullptr);
+    record->OwnsMap = true;
+  }
+
+  if (parent && (flags & kShareParentMemory)) {
+    record->Memory = parent->Memory;
+  } else if (parent && (flags & kCopyParentMemory)) {
+    record->Memory = NewMemoryCopy(parent->Memory.get());
+    record->OwnsMemory = true;
+  } else if (flags & kShareMainMemory) {
+    record->Memory = e.MainMemory;
+  } else if (flags & kCopyMainMemory) {
+    record->Memory = NewMemoryCopy(e.MainMemory.get());
+    record->OwnsMemory = true;
+  } else {
+    int32_t slots = 0;
+    if (parent && (flags & (kShareParentMap | kCopyParentMap | kLinkParentMap)))
+      slots = parent->Memory ? parent->Memory->Size() : 0;
+    else if (flags & (kShareMainMap | kCopyMainMap))
+      slots = e.MainMemory->Size();
+    record->Memory = NewMemory(slots);
+    record->OwnsMemory = true;
+  }
+
+  if (parent && (flags & kLinkParentMap)) record->LinkMap = parent->OwnMap;
+
+  CompileState state;
+  state.Source = source;
+  state.Script = record;
+  state.WantedType = (flags & kWantInteger) ? kTypeInteger
+                     : (flags & kWantFloat) ? kTypeFloat
+                     : (flags & kWantString) ? kTypeString
+                                              : kTypeNone;
+  bool ok = TokenizeScript(state) && ParseTokens(state) && CheckScript(state) && FlattenScript(state);
+  e.LastError = state.Error;
+  if (!ok) {
+    FreeScript(record);
+    return nullptr;
+  }
+  record->Code = std::move(state.Code);
+  if (flags & kRunOnCompile) RunScript(record, nullptr, 0, 0);
+  if (flags & kFreeAfterRun) {
+    FreeScript(record);
+    return CompiledAndFreed();
+  }
+  return record;
+}
+
+std::string RunScript(ScriptRef script, VariableMemory* memory, int32_t bind, int32_t firstSlot) {
+  ScriptEngine& e = Engine();
+  ScriptRecord* record = script.Resolve();
+  if (!record || !record->Code) return std::string();
+  StartEvaluation(e, MemoryFor(record, memory));
+  e.ResultText.clear();
+  const ScriptNode* root = record->Code->Root();
+  if (bind == 0) {
+    e.ResultText = RootAsText(root);
+    return e.ResultText;
+  }
+  const ScriptNode* const* values = &root;
+  int32_t count = 1;
+  if (root->Kind == kNodeCall) {
+    values = reinterpret_cast<const ScriptNode* const*>(root + 1);
+    count = root->Payload.ArgCount;
+  }
+  for (int32_t k = 1; k <= count; ++k) {
+    VariableMemory* mem = e.CurrentMemory;
+    const int64_t index = static_cast<int64_t>(firstSlot) + k - 1;
+    if (!mem || index < 0 || index >= mem->Size()) break;
+    const ScriptNode* value = values[k - 1];
+    const int32_t type = mem->Slots[static_cast<size_t>(index)].Type;
+    if (type != value->Type) {
+      if (type >= kTypeInteger && type <= kTypeString)
+        e.LastError = "Der " + std::to_string(k) + ". Parameter wurde mit einem anderen Typen (" +
+                      ValueTypeName(type) + ") definiert!";
+      break;
+    }
+    // Evaluating may grow the memory, so the slot is looked up afterwards.
+    switch (type) {
+      case kTypeInteger: {
+        int32_t v = value->EvalInt();
+        mem->Slots[static_cast<size_t>(index)].Value = static_cast<uint32_t>(v);
+        break;
+      }
+      case kTypeFloat: {
+        float v = value->EvalFloat();
+        mem->Slots[static_cast<size_t>(index)].Value = std::bit_cast<uint32_t>(v);
+        break;
+      }
+      default: {
+        std::string v = value->EvalText();
+        mem->Slots[static_cast<size_t>(index)].Text = std::move(v);
+        break;
+      }
+    }
+  }
+  return std::string();
+}
+
+void EvalScriptNodeAny(ScriptRecord* record, VariableMemory* memory) {
+  ScriptEngine& e = Engine();
+  if (!ScriptRef(record).Resolve() || !record->Code) return;
+  StartEvaluation(e, MemoryFor(record, memory));
+  const ScriptNode* root = record->Code->Root();
+  switch (root->Type) {
+    case kTypeInteger: root->EvalInt(); break;
+    case kTypeFloat: root->EvalFloat(); break;
+    case kTypeString: root->EvalText(); break;
+    default: break;
+  }
+}
+
+float EvalScriptNodeFloat(ScriptRecord* record, VariableMemory* memory) {
+  ScriptEngine& e = Engine();
+  if (!ScriptRef(record).Resolve() || !record->Code) return 0.0f;
+  StartEvaluation(e, MemoryFor(record, memory));
+  return RootAsFloat(record->Code->Root());
+}
+
+int32_t EvalScriptNodeInt(ScriptRecord* record, VariableMemory* memory) {
+  ScriptEngine& e = Engine();
+  if (!ScriptRef(record).Resolve() || !record->Code) return 0;
+  StartEvaluation(e, MemoryFor(record, memory));
+  return RootAsInt(record->Code->Root());
+}
+
+std::string EvalScriptNodeText(ScriptRecord* record, VariableMemory* memory) {
+  ScriptEngine& e = Engine();
+  if (!ScriptRef(record).Resolve() || !record->Code) return std::string();
+  StartEvaluation(e, MemoryFor(record, memory));
+  e.ResultText = RootAsText(record->Code->Root());
+  return e.ResultText;
+}
+
+VariableMemory* CopyScriptMemory(ScriptRef script) {
+  ScriptRecord* record = script.Resolve();
+  if (!record) return nullptr;
+  return NewMemoryCopy(record->Memory.get()).get();
+}
+
+void FreeScriptMemory(VariableMemory* memory) {
+  if (memory) RemoveOwned(Engine().OwnedMemories, memory);
+}
+
+void FreeScript(ScriptRef script) {
+  ScriptEngine& e = Engine();
+  ScriptRecord* record = script.Resolve();
+  if (!record) return;
+  record->Code.reset();
+  if (record->OwnMap && record->OwnsMap) RemoveOwned(e.OwnedMaps, record->OwnMap.get());
+  if (record->Memory && record->OwnsMemory) RemoveOwned(e.OwnedMemories, record->Memory.get());
+  if (record->Number < 0x10000) {
+    if (static_cast<size_t>(record->Number) < e.ScriptTable.size() &&
+        e.ScriptTable[static_cast<size_t>(record->Number)] == record)
+      e.ScriptTable[static_cast<size_t>(record->Number)] = nullptr;
+  } else {
+    e.Handles.erase(record->Number);
+  }
+  e.Scripts.erase(record);
+}
+
+std::string GetLastScriptError() { return Engine().LastError; }
+
+VariableSlot* DefineVariable(ScriptRef script, const std::string& name, int32_t type, VariableMemory* memory) {
+  ScriptEngine& e = Engine();
+  Target t = TargetFor(script, memory);
+  if (!t.map || !t.memory || type < kTypeInteger || type > kTypeString) return nullptr;
+  auto it = t.map->Entries.find(name);
+  if (it != t.map->Entries.end()) {
+    if (it->second.Type != type) {
+      e.LastError = "Die Variable \"" + name + "\" wurde bereits mit einem anderen Typen (" +
+                    ValueTypeName(it->second.Type) + ") definiert.";
+      return nullptr;
+    }
+    t.memory->Reserve(it->second.Index + 1);
+    VariableSlot& slot = t.memory->Slots[static_cast<size_t>(it->second.Index)];
+    slot.Type = type;
+    return &slot;
+  }
+  VariableEntry entry;
+  entry.Type = type;
+  entry.Index = t.map->Count() + (t.linkMap ? t.linkMap->Count() : 0);
+  t.map->Entries.emplace(name, entry);
+  t.memory->Reserve(entry.Index + 1);
+  VariableSlot& slot = t.memory->Slots[static_cast<size_t>(entry.Index)];
+  slot.Type = type;
+  return &slot;
+}
+
+VariableSlot* FindVariableSlot(ScriptRef script, const std::string& name, VariableMemory* memory) {
+  ScriptEngine& e = Engine();
+  Target t = TargetFor(script, memory);
+  if (!t.map || !t.memory) return nullptr;
+  auto it = t.map->Entries.find(name);
+  if (it == t.map->Entries.end()) return nullptr;
+  e.LastLookupType = it->second.Type;
+  t.memory->Reserve(it->second.Index + 1);
+  return &t.memory->Slots[static_cast<size_t>(it->second.Index)];
+}
+
+int32_t GetVariableIndex(ScriptRef script, const std::string& name, VariableMemory* memory) {
+  Target t = TargetFor(script, memory);
+  if (!t.map) return 0;
+  auto it = t.map->Entries.find(name);
+  return it == t.map->Entries.end() ? 0 : it->second.Index;
+}
+
+int32_t SetVariableFromText(ScriptRef script, const std::string& name, const std::string& text,
+                            VariableMemory* memory) {
+  VariableSlot* slot = FindVariableSlot(script, name, memory);
+  if (!slot) return 0;
+  switch (Engine().LastLookupType) {
+    case kTypeInteger: slot->Value = static_cast<uint32_t>(TextToInteger(text)); break;
+    case kTypeFloat: slot->Value = std::bit_cast<uint32_t>(TextToFloat(text)); break;
+    default: slot->Text = text; break;
+  }
+  return 1;
+}
+
+int32_t SetFloatVariable(ScriptRef script, const std::string& name, float value, VariableMemory* memory) {
+  VariableSlot* slot = DefineVariable(script, name, kTypeFloat, memory);
+  if (!slot) return 0;
+  slot->Value = std::bit_cast<uint32_t>(value);
+  return 1;
+}
+
+void SetLinkSlot(VariableMemory* memory, int32_t index, VariableMemory* target, int32_t targetIndex) {
+  if (!memory || index < 0) return;
+  memory->Reserve(index + 1);
+  VariableSlot& slot = memory->Slots[static_cast<size_t>(index)];
+  slot.LinkMemory = target ? target->weak_from_this() : std::weak_ptr<VariableMemory>();
+  slot.LinkIndex = targetIndex;
+}
+
+}  // namespace zv

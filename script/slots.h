@@ -1,0 +1,43 @@
+#pragma once
+// Slot access for the evaluators and the assignment handlers. Every index is
+// checked: a slot outside its memory reads as empty, and a write grows the
+// memory to hold it. A link slot whose memory is gone reads as empty and takes
+// no writes.
+#include "script/engine.h"
+
+namespace zv {
+
+inline VariableSlot* LinkTarget(VariableMemory* mem, int32_t index) {
+  if (!mem || index < 0 || index >= mem->Size()) return nullptr;
+  VariableSlot& link = mem->Slots[static_cast<size_t>(index)];
+  VariableMemory* target = link.LinkMemory.lock().get();  // kept alive by its owner
+  if (!target || link.LinkIndex < 0 || link.LinkIndex >= target->Size()) return nullptr;
+  return &target->Slots[static_cast<size_t>(link.LinkIndex)];
+}
+
+template <int Scope>
+inline const VariableSlot* ReadSlot(int32_t index) {
+  ScriptEngine& e = Engine();
+  if constexpr (Scope == kScopeLink) {
+    return LinkTarget(e.CurrentMemory, index);
+  } else {
+    VariableMemory* mem = Scope == kScopeGlobal ? e.MainMemory.get() : e.CurrentMemory;
+    if (!mem || index < 0 || index >= mem->Size()) return nullptr;
+    return &mem->Slots[static_cast<size_t>(index)];
+  }
+}
+
+template <int Scope>
+inline VariableSlot* WriteSlot(int32_t index) {
+  ScriptEngine& e = Engine();
+  if constexpr (Scope == kScopeLink) {
+    return LinkTarget(e.CurrentMemory, index);
+  } else {
+    VariableMemory* mem = Scope == kScopeGlobal ? e.MainMemory.get() : e.CurrentMemory;
+    if (!mem || index < 0) return nullptr;
+    mem->Reserve(index + 1);
+    return &mem->Slots[static_cast<size_t>(index)];
+  }
+}
+
+}  // namespace zv

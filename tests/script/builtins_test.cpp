@@ -1,0 +1,172 @@
+// Source text to result text for every built-in group, the operators'
+// precedence and the conversions at their edges.
+#include "script_test_util.h"
+
+namespace zv {
+namespace {
+
+using test::Eval;
+using test::EvalCase;
+using test::Globals;
+
+class Builtins : public test::ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    Globals("i.i = 3; f.f = 1.5; t.s = 'x'; x.i; y.i; n.i; s.s");
+  }
+  void Check(const EvalCase* begin, const EvalCase* end) {
+    for (const EvalCase* c = begin; c != end; ++c) EXPECT_EQ(Eval(c->source), c->want) << c->source;
+  }
+  template <size_t N>
+  void Check(const EvalCase (&cases)[N]) {
+    Check(cases, cases + N);
+  }
+};
+
+TEST_F(Builtins, LiteralsAndPrecedence) {
+  EvalCase cases[] = {
+      {"42", "42"}, {"$ff", "255"}, {"$FFFFFFFF", "-1"}, {"3.", "3"}, {"3.25", "3.25"},
+      {"'it\\'s'", "it's"}, {"-2147483648", "-2147483648"}, {"-0.0", "0"},
+      {"7 - 2 - 1", "4"}, {"2 + 3 * 4", "14"}, {"(2 + 3) * 4", "20"}, {"10 - 2 * 3", "4"},
+      {"2 * 3 ^ 2", "18"}, {"2 ^ 3 ^ 2", "64"}, {"-2 ^ 2", "4"}, {"-i ^ 2", "9"},
+      {"1 + 2 == 3", "1"}, {"1 < 2 & 2 < 3", "1"}, {"!0 & 0", "0"}, {"!(0 & 0)", "1"},
+      {"0 & 0 | 1", "1"}, {"1 | 0 & 0", "0"}, {"3 - -2", "5"}, {"-(-5)", "5"},
+      {"(1, 2)", "2"}, {"2 (3)", "3"}, {"1, 2", "0"}, {"1 // c\n + 2", "3"},
+      {"1 + 2.5", "3.5"}, {"1.5 * 2", "3"}, {"1 / 2", "0"}, {"'a' + 'b'", "ab"},
+      {"Plus(i, 1) == i + 1", "1"},
+  };
+  Check(cases);
+}
+
+TEST_F(Builtins, AssignmentAndSequence) {
+  EvalCase cases[] = {
+      {"a.i = 5", "5"}, {"a.i = 5; a + 1", "0"}, {"a.i = 2.5", "2"}, {"a.i = 3.5", "4"},
+      {"a.i = 2.7", "3"}, {"v.f = 7", "7"}, {"v.f = 0.1", "0.1000000015"}, {"w.s = 'hi'", "hi"},
+      {"x = 8", "8"}, {"f = i", "3"}, {"s = t + t", "xx"}, {"Define(z, i) = 4", "4"},
+      {"Set(z.f, 2.5)", "2.5"}, {"i = i + 1", "4"},
+      {"Compound(1, 'x', 2.5)", "0"}, {"1; 'x'; 2.5", "0"},
+      {"Get(0)", ""}, {"Get(12345)", ""}, {"Get(-1)", ""},
+  };
+  Check(cases);
+}
+
+TEST_F(Builtins, Conversions) {
+  EvalCase cases[] = {
+      {"Integer('  -$1F')", "-31"}, {"Integer('%101')", "5"}, {"Integer('12abc')", "12"},
+      {"Integer('2.9')", "2"}, {"Integer('abc')", "0"}, {"Integer('4294967297')", "1"},
+      {"Integer(2.5)", "2"}, {"Integer(3.5)", "4"}, {"Integer(-2.5)", "-2"}, {"Integer(7)", "7"},
+      {"Integer(10000000000.0)", "-2147483648"}, {"Integer(Float('nan'))", "-2147483648"},
+      {"Float('2,5')", "2"}, {"Float('1e3')", "1000"}, {"Float('nan')", "NaN"}, {"Float('')", "0"},
+      {"Float('-INFINITY')", "-Infinity"}, {"Float(3)", "3"}, {"Float(16777217)", "16777216"},
+      {"String(2.5)", "2.5"}, {"String(0.1)", "0.1000000015"}, {"String(-0.00000000001)", "-0"},
+      {"String(-7)", "-7"}, {"String(3.1415927)", "3.141592741"}, {"String(100.0)", "100"},
+      {"String('a')", "a"}, {"Length(String(1.0 / 3))", "12"},
+  };
+  Check(cases);
+}
+
+TEST_F(Builtins, Arithmetic) {
+  EvalCase cases[] = {
+      {"Plus(2147483647, 1)", "-2147483648"}, {"Plus(1, 2.5)", "3.5"}, {"Plus(2.5, 1)", "3.5"},
+      {"Plus('a', 'b')", "ab"}, {"Minus(3, 5)", "-2"}, {"Minus(-2147483647, 2)", "2147483647"},
+      {"Minus(i)", "-3"}, {"-f", "-1.5"}, {"-(-2147483647 - 1)", "-2147483648"},
+      {"Times(65536, 65536)", "0"}, {"Times(2.5, 2)", "5"}, {"Times(3, 0.5)", "1.5"},
+      {"Divide(7, 2)", "3"}, {"Divide(-7, 2)", "-3"}, {"Divide(7.0, 2)", "3.5"},
+      {"Divide(1.0, 0)", "+Infinity"}, {"Divide(-1, 0.0)", "-Infinity"}, {"0.0 / 0.0", "NaN"},
+      // Integer division and remainder never trap.
+      {"7 / 0", "0"}, {"Mod(7, 0)", "0"}, {"(-2147483647 - 1) / -1", "-2147483648"},
+      {"Mod(-2147483647 - 1, -1)", "0"},
+      {"Mod(-7, 2)", "-1"}, {"Mod(7, -2)", "1"}, {"Mod(7.5, 2)", "1.5"}, {"Mod(-7.5, 2.0)", "-1.5"},
+      {"Mod(7, 2.5)", "2"}, {"Mod(1.0, 0.0)", "NaN"},
+      {"Power(2, 10)", "1024"}, {"Power(2, -1)", "0"}, {"Power(2, 31)", "-2147483648"},
+      {"Power(0, 0)", "1"}, {"Power(-8.0, 1.0 / 3)", "NaN"}, {"2 ^ 0.5", "1.4142135382"},
+      {"Power(2.0, 3)", "8"}, {"Power(3, -2.0)", "0.1111111119"},
+  };
+  Check(cases);
+}
+
+TEST_F(Builtins, ComparisonsAndLogic) {
+  EvalCase cases[] = {
+      {"Equal(1, 1.4)", "1"}, {"Equal(1.4, 1)", "0"}, {"Less(2, 2.5)", "0"}, {"Less(2, 2.6)", "1"},
+      {"Equal('abc', 'abc')", "1"}, {"Equal('abc', 'ABC')", "0"}, {"Unequal('', '')", "0"},
+      {"'ab' == 'abc'", "0"}, {"'ab' != 'abc'", "1"},
+      {"1 != 2", "1"}, {"2 <= 2", "1"}, {"3 >= 4", "0"}, {"2 > 1.5", "0"}, {"2.0 > 1", "1"},
+      {"1.5 < 1.6", "1"}, {"-1 < 0", "1"}, {"2 >= 2.5", "1"}, {"3 <= 2.5", "0"},
+      {"Float('nan') == Float('nan')", "0"},
+      {"And('a', 2.5)", "1"}, {"Or('', 0.0)", "0"}, {"XOr('', 1)", "1"}, {"XOr(2, 3)", "0"},
+      {"And(1, '')", "0"}, {"Or(0.0, 'x')", "1"}, {"1 & 2.5", "1"}, {"0 | ''", "0"},
+      {"Not(0)", "1"}, {"Not(3)", "0"}, {"Not(0.0)", "1"}, {"Not('')", "1"}, {"Not('x')", "0"},
+      {"!2.5", "0"},
+      // Only what is needed is evaluated.
+      {"If(And(0, x = 5), -1, x)", "0"}, {"If(Or(1, x = 5), x, -1)", "0"},
+      {"If(XOr(1, x = 5), -1, x)", "5"},
+  };
+  Check(cases);
+}
+
+TEST_F(Builtins, ConditionalsAndLoops) {
+  EvalCase cases[] = {
+      {"If(1, 'yes', 'no')", "yes"}, {"If('', 1, 2)", "2"}, {"If(0.5, 1.0, 2.5)", "1"},
+      {"If('x', 1.5, 2.5)", "1.5"}, {"If(0, 'a', 'b')", "b"},
+      {"If(0.0, x = 1, y = 2)", "2"}, {"x + 10 * y", "20"},
+      {"While(0, x = 1)", "0"}, {"x", "0"},
+      {"While(n < 10, n = n + 1)", "0"}, {"n", "10"},
+      {"While(Length(s) < 3, s = s + 'a')", "0"}, {"s", "aaa"},
+      {"While(f < 4.0, f = f * 2)", "0"}, {"f", "6"},
+      {"While(x < 3, x = x + 1; y = y + x)", "0"}, {"y", "8"},
+  };
+  // Cases run in order and share the globals.
+  Check(cases);
+}
+
+TEST_F(Builtins, Mathematics) {
+  EvalCase cases[] = {
+      {"Sin(0)", "0"}, {"Cos(0)", "1"}, {"Tan(0)", "0"}, {"Sin(0.5)", "0.4794255495"},
+      {"Cos(3.1415927)", "-1"}, {"Abs(-3)", "3"}, {"Abs(-2.5)", "2.5"},
+      {"Abs(-2147483647 - 1)", "-2147483648"}, {"Sign(-0.5)", "-1"}, {"Sign(0)", "0"},
+      {"Sign(7)", "1"}, {"Sign(-0.0)", "0"}, {"Sign(2.5)", "1"},
+      {"Max(3)", "3"}, {"Max(1, 7, 7, -2)", "7"}, {"Min(4, -9, 0)", "-9"}, {"Min(5)", "5"},
+      {"Limit(5, 0, 10)", "5"}, {"Limit(-1, 0, 10)", "0"}, {"Limit(11, 0, 10)", "10"},
+      {"Limit(5, 10, 0)", "10"}, {"Limit(2.5, 0.0, 1.0)", "1"}, {"Limit(0.5, 1.0, 0.0)", "1"},
+  };
+  Check(cases);
+}
+
+TEST_F(Builtins, TextsAndLists) {
+  EvalCase cases[] = {
+      {"Length('')", "0"}, {"Length('abc')", "3"},
+      {"Part('abcdef', 3)", "cdef"}, {"Part('abcdef', 0)", "abcdef"}, {"Part('abcdef', 7)", ""},
+      {"Part('abcdef', 2, 3)", "bcd"}, {"Part('abcdef', 5, 10)", "ef"}, {"Part('abcdef', 2, -1)", ""},
+      {"Part('abcdef', -5, 2)", "ab"},
+      {"List() == Plus(Part(List(1), 1, 1), Part(List(1), 3, 1))", "1"},
+      {"Length(List())", "2"}, {"List('') == List()", "1"},
+      {"Take(List(1, 2.5, 'x'), 1)", "1"}, {"Take(List(1, 2.5, 'x'), 2)", "2.5"},
+      {"Take(List(1, 2.5, 'x'), 3)", "x"},
+      {"Count(List(1, 2, 3))", "3"}, {"Count(List())", "0"}, {"Count(List(''))", "0"},
+      {"Count(List('', ''))", "2"}, {"Count('abc')", "0"},
+      {"Count(List(List(1, 2), 3))", "2"}, {"Take(List(List(1, 2), 3), 1) == List(1, 2)", "1"},
+      {"Take(List(List(1, 2), 3), 2)", "3"},
+      {"Take(List('a', 'b'), 0)", ""}, {"Take(List('a', 'b'), 3)", ""},
+      {"Take(List('a', '', 'c'), 2)", ""}, {"Take(Plus(List('a'), List('b')), 2)", "b"},
+      {"Count(Plus(List('a'), List('b')))", "2"},
+      {"Take(Part(List('a', 'b'), 1, 4), 1)", "a"}, {"Take(Part(List('a', 'b'), 1, 4), 2)", ""},
+      {"Count(Part(List('a', 'b'), 1, 4))", "2"},
+  };
+  Check(cases);
+}
+
+TEST_F(Builtins, Blend) {
+  EvalCase cases[] = {
+      {"Blend(0, $FFFFFF, 0.5) == $808080", "1"},
+      {"Blend($0000FF, $FF0000, 0.25) == $4000BF", "1"},
+      {"Blend(123456, 654321, 0.0)", "123456"}, {"Blend(123456, 654321, 1.0)", "654321"},
+      // Fractions outside 0..1 hold at the ends.
+      {"Blend(123456, 654321, -2.0)", "123456"}, {"Blend(123456, 654321, 7.0)", "654321"},
+      {"Blend(123456, 654321, Float('nan'))", "123456"},
+  };
+  Check(cases);
+}
+
+}  // namespace
+}  // namespace zv
