@@ -19,7 +19,5 @@ void StartPrizeDraw() {}
 void ShowPaytable() {}
 void ToggleExtraWild() {}
 void ToggleFunMode() {}
-bool PaylinesEmpty() { return true; }
-bool PaylinePresentationAtLast() { return true; }
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include "shell/game_record.h"
 #include "shell/layout.h"
 #include "slot/effects.h"
+#include "slot/frame.h"
 #include "slot/motion.h"
 #include "slot/paylines.h"
 #include "slot/reels.h"
@@ -97,6 +98,12 @@ void PresentWinLines() {
   }
   if (WinSoundCounter >= 10) WinSoundCounter = 0;
   Game.ShownWin = Game.PendingWin;
+}
+
+bool PaylinesEmpty() { return Paylines.Empty(); }
+
+bool PaylinePresentationAtLast() {
+  return Paylines.Empty() || Paylines.CurrentIndex() + 1 == static_cast<int>(Paylines.Size());
 }
 
 void ResetWinLines() {

@@ -4,6 +4,7 @@
 
 #include "platform/gfx.h"
 #include "render/sprite.h"
+#include "slot/frame.h"
 #include "slot/win_lines.h"
 #include "slot_fixture.h"
 
@@ -179,6 +180,24 @@ TEST_F(WinLinesTest, CycleSurvivesAClockWrap) {
   Frame(1000);  // past the wrap
   Frame(0);
   EXPECT_EQ(Game.PendingWin, 15);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST_F(WinLinesTest, PresentationStandsAtTheLastLine) {
+  EXPECT_TRUE(PaylinesEmpty());
+  EXPECT_TRUE(PaylinePresentationAtLast());
+  Paylines.InsertAfterCurrent(Line(0, 6, 1));
+  Paylines.InsertAfterCurrent(Line(1, 6, 1));
+  Paylines.SetCurrent(0);
+  EXPECT_FALSE(PaylinesEmpty());
+  EXPECT_FALSE(PaylinePresentationAtLast());
+  Paylines.SetCurrent(1);
+  EXPECT_TRUE(PaylinePresentationAtLast());
 }
 
 }  // namespace
