@@ -54,6 +54,10 @@ Image ContactSheet(const std::map<std::string, Image>& pictures);
 // the reel panel's colour, for reviewing the art.
 Image SymbolReview();
 
+// The kept pictures laid out like a game screen (0 play, 1 paytable,
+// 2 respin, big win and high scores), with stand-in texts and buttons.
+Image MockScreen(const std::map<std::string, Image>& pictures, int variant);
+
 // Symbol pictures, also used by the paytables and the title art.
 Image SymbolFrame(int symbol, int frame);
 

@@ -309,10 +309,11 @@ void PaintPlanet(Canvas& canvas, double cx, double cy, double r, const PlanetSty
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       uint8_t* p = img.At(x - x0, y - y0);
-      // 4 samples per pixel for a smooth rim.
+      // several samples per pixel for a smooth rim
       double accR = 0, accG = 0, accB = 0, accA = 0;
-      for (int s = 0; s < 4; ++s) {
-        double px = (x + 0.25 + 0.5 * (s & 1) - cx) / r, py = (y + 0.25 + 0.5 * (s >> 1) - cy) / r;
+      const int ns = std::max(1, st.samples), total = ns * ns;
+      for (int s = 0; s < total; ++s) {
+        double px = (x + (0.5 + s % ns) / ns - cx) / r, py = (y + (0.5 + s / ns) / ns - cy) / r;
         double d2 = px * px + py * py;
         if (d2 <= 1.0) {
           double pz = std::sqrt(1.0 - d2);
@@ -355,7 +356,7 @@ void PaintPlanet(Canvas& canvas, double cx, double cy, double r, const PlanetSty
           accA += halo;
         }
       }
-      double a = accA / 4.0;
+      double a = accA / total;
       if (a > 0) {
         p[0] = static_cast<uint8_t>(std::clamp(accR / accA, 0.0, 1.0) * 255);
         p[1] = static_cast<uint8_t>(std::clamp(accG / accA, 0.0, 1.0) * 255);

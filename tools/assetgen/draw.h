@@ -107,6 +107,7 @@ struct PlanetStyle {
   double turbulence = 0.6;
   double craters = 0.0;
   uint32_t seed = 3;
+  int samples = 2;  // per pixel and axis
 };
 void PaintPlanet(Canvas& canvas, double cx, double cy, double r, const PlanetStyle& style,
                  double phase, double alpha = 1.0);

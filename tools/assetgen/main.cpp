@@ -11,7 +11,7 @@
 #include "tools/assetgen/assetgen.h"
 
 int main(int argc, char** argv) {
-  std::string outDir, sheet;
+  std::string outDir, sheet, mock;
   int threads = static_cast<int>(std::thread::hardware_concurrency());
   if (threads <= 0) threads = 4;
   if (threads > 8) threads = 8;
@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
       std::fclose(f);
       return 0;
     }
+    else if (!std::strcmp(argv[i], "--mock-screens") && i + 1 < argc) mock = argv[++i];
     else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) threads = std::atoi(argv[++i]);
     else if (argv[i][0] != '-' && outDir.empty()) outDir = argv[i];
     else {
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
   }
   try {
     auto start = std::chrono::steady_clock::now();
-    zv::assetgen::Sink sink(outDir, !sheet.empty());
+    zv::assetgen::Sink sink(outDir, !sheet.empty() || !mock.empty());
     auto files = zv::assetgen::Generate(sink, threads);
     if (!sheet.empty()) {
       zv::assetgen::Image img = zv::assetgen::ContactSheet(sink.Pictures());
@@ -48,6 +49,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", sheet.c_str());
         return 1;
       }
+      std::fclose(f);
+    }
+    for (int v = 0; v < 3 && !mock.empty(); ++v) {
+      std::vector<uint8_t> png = zv::assetgen::EncodePng(zv::assetgen::MockScreen(sink.Pictures(), v));
+      std::string name = mock + std::to_string(v) + ".png";
+      FILE* f = std::fopen(name.c_str(), "wb");
+      if (!f) return 1;
+      std::fwrite(png.data(), 1, png.size(), f);
       std::fclose(f);
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

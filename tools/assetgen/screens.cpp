@@ -239,7 +239,7 @@ const PaytableTexts kGerman = {
     "3 / 4 / 5 Scatter: 10 / 20 / 30 Freispiele",
     "2 Scatter: Level-Aufstieg",
     "WILD ersetzt jedes Symbol",
-    "In Freispielen bleiben Wilds stehen",
+    "Freispiele: Wilds bleiben stehen",
     "LEVEL-FEATURES",
     {"Level 2: Respin", "Level 3: Random Wild", "Level 4: Expanding Wild", "Level 5: Gewinne x2"},
     "10 Gewinnlinien – Gewinne zählen von links nach rechts",
@@ -255,7 +255,7 @@ const PaytableTexts kEnglish = {
     "3 / 4 / 5 scatters: 10 / 20 / 30 free games",
     "2 scatters: level up",
     "WILD substitutes for every symbol",
-    "In free games wilds stick",
+    "Free games: wilds stick",
     "LEVEL FEATURES",
     {"Level 2: Respin", "Level 3: Random Wild", "Level 4: Expanding Wild", "Level 5: Wins x2"},
     "10 paylines – wins count from left to right",
@@ -323,19 +323,19 @@ Image Paytable(const PaytableTexts& tx) {
   Panel(cr, 838, 212, 300, 90, 12, Hex(0xffc040), 0.6);
   PutImage(cr, SymbolFrame(10, 0), 846, 214, 0.54);
   // Wild
-  Panel(cr, 60, 420, 360, 160, 12, Hex(0xffc040), 0.6);
-  PutImage(cr, SymbolFrame(11, 0), 70, 430, 0.7);
-  Text(cr, Face::SansBold, 15, 215, 470, tx.wild1, 0.0, Hex(0xffffff));
-  Text(cr, Face::Sans, 14, 215, 496, tx.wild2, 0.0, Hex(0xffe0a0));
+  Panel(cr, 40, 420, 386, 150, 12, Hex(0xffc040), 0.6);
+  PutImage(cr, SymbolFrame(11, 0), 44, 436, 0.7);
+  Text(cr, Face::SansBold, 14, 190, 482, tx.wild1, 0.0, Hex(0xffffff));
+  Text(cr, Face::Sans, 13, 190, 506, tx.wild2, 0.0, Hex(0xffe0a0));
   // scatter rules
   Text(cr, Face::SansBold, 15, 60, 240, tx.scatter1, 0.0, Hex(0xffffff));
   Text(cr, Face::Sans, 14, 60, 264, tx.scatter2, 0.0, Hex(0xffe0a0));
   Text(cr, Face::Sans, 14, 60, 286, tx.scatter3, 0.0, Hex(0xffe0a0));
   // level features
-  Panel(cr, 880, 494, 340, 100, 12, Hex(0x9a6aff), 0.6);
-  Text(cr, Face::SansBold, 14, 896, 516, tx.levelsTitle, 0.0, Hex(0xc8b8ff));
+  Panel(cr, 880, 478, 250, 116, 12, Hex(0x9a6aff), 0.6);
+  Text(cr, Face::SansBold, 14, 896, 500, tx.levelsTitle, 0.0, Hex(0xc8b8ff));
   for (int i = 0; i < 4; ++i)
-    Text(cr, Face::Sans, 13, 896 + (i % 2) * 164, 542 + (i / 2) * 24, tx.levels[i], 0.0, Hex(0xffffff));
+    Text(cr, Face::Sans, 13, 896, 522 + i * 20, tx.levels[i], 0.0, Hex(0xffffff));
   // the ten paylines along the bottom
   Text(cr, Face::Sans, 14, 760, 615, tx.lines, 0.5, Hex(0xc8d8ff));
   for (int i = 0; i < 10; ++i) LineDiagram(cr, 290 + i * 96, 630, i);
