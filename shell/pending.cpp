@@ -11,26 +11,6 @@
 
 namespace zv {
 
-int32_t LoadSettingsAndInitGame() {
-  ApplyGameRecordStartValues(Game);
-  Game.Points = 1000;
-  Game.FunPoints = 5000;
-  Game.LastDrawDate.assign(1, '0');
-  Game.DrawAvailable = 1;
-  Game.MusicVolume = 50;
-  Game.EffectsVolume = 60;
-  plat::ListMonitors();
-  Game.TargetFrameRate = plat::MonitorRefreshRate();
-  SetLayoutBoxes();
-  return 0;
-}
-
-int32_t SaveSettingsAndClose() {
-  plat::CloseScreen();
-  plat::CloseAppWindow(0);
-  return 0;
-}
-
 void RunLoadingAndTitle() { LoadSounds(); }
 
 void OpenSettingsWindow() {}

@@ -1,0 +1,199 @@
+#include "shell/settings.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "platform/files.h"
+#include "platform/gfx.h"
+#include "platform/inputbox.h"
+#include "platform/msgbox.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "render/font.h"
+#include "render/sprite.h"
+#include "shell/game_record.h"
+#include "shell/layout.h"
+#include "shell/statistics.h"
+#include "slot/effects.h"
+#include "slot/frame.h"
+#include "slot/hud.h"
+
+namespace zv {
+namespace {
+
+constexpr const char* kOptions = "Options";
+constexpr const char* kDefaultNickName = "Mustermann";
+
+std::string SettingsFilePath() { return SettingsFolder(kSettingsTitle) + kSettingsFileName; }
+
+int32_t ReadInt(const plat::PreferencesFile& f, const char* key, const std::string& def) {
+  return static_cast<int32_t>(static_cast<uint32_t>(plat::ParseInteger64(f.ReadText(key, def))));
+}
+
+// Exactly "1" and "0" are themselves; anything else set means on.
+int32_t ReadGraphicsOption(const plat::PreferencesFile& f) {
+  std::string v = f.ReadText("Grafik", "0");
+  return v == "0" ? 0 : 1;
+}
+
+void ReadOptionsSection(const plat::PreferencesFile& f) {
+  Game.MusicVolume = ReadInt(f, "SoundMusik", "50");
+  Game.EffectsVolume = ReadInt(f, "SoundSFX", "60");
+  Game.IntroEnabled = ReadInt(f, "Intro", "1");
+  Game.FunMode = ReadInt(f, "Funmodus", "0");
+  Game.Language = ReadInt(f, "Lang", "0");
+  Game.HighScoreID = ReadInt(f, "HighScoreID", plat::FormatInt(RandomInRange(999999999, 99999999)));
+  Game.NickName = f.ReadText("NickName", "");
+  Game.GraphicsOption = ReadGraphicsOption(f);
+}
+
+void WriteOptions(plat::PreferencesFile& f) {
+  f.SelectSection(kOptions);
+  f.WriteText("SoundMusik", plat::FormatInt(Game.MusicVolume));
+  f.WriteText("SoundSFX", plat::FormatInt(Game.EffectsVolume));
+  f.WriteText("Intro", plat::FormatInt(Game.IntroEnabled));
+  f.WriteText("Funmodus", plat::FormatInt(Game.FunMode));
+  f.WriteText("Grafik", plat::FormatInt(Game.GraphicsOption));
+  f.WriteText("Lang", plat::FormatInt(Game.Language));
+  f.WriteText("NickName", Game.NickName);
+  f.WriteText("HighScoreID", plat::FormatInt(Game.HighScoreID));
+}
+
+// Asks until the player gives a name. When no box can be shown at all, the
+// offered default is taken: asking again could never succeed.
+std::string AskNickName() {
+  for (;;) {
+    std::optional<std::string> answer = plat::ShowTextInputBox(
+        "NickName", "Choose a Nickname for Highscore", kDefaultNickName);
+    if (!answer) {
+      std::fprintf(stderr, "Zorvane: no nickname box can be shown; using \"%s\"\n",
+                   kDefaultNickName);
+      return kDefaultNickName;
+    }
+    if (!answer->empty()) return *answer;
+  }
+}
+
+void FirstStart(const std::string& path) {
+  plat::MessageBox("Error", "Settings not found! Load Defaults");
+  Game.NickName = AskNickName();
+  Game.MusicVolume = 50;
+  Game.EffectsVolume = 60;
+  Game.IntroEnabled = 1;
+  Game.FunMode = 0;
+  Game.GraphicsOption = 1;
+  Game.HighScoreID = RandomInRange(999999999, 99999999);
+  // The first run plays in German, so the file says so too.
+  Game.Language = 0;
+
+  plat::PreferencesFile f;
+  if (!f.Open(path) && !f.Create(path)) return;
+  WriteOptions(f);
+  if (!f.Close()) std::fprintf(stderr, "Zorvane: cannot write %s\n", path.c_str());
+}
+
+}  // namespace
+
+std::string SettingsFolder(const std::string& title) {
+  std::string path = plat::AppDataFolder();
+  if (path.empty() || path.back() != '/') path += '/';
+  if (!MakerFolderName.empty()) {
+    path += MakerFolderName + "/";
+    if (plat::FileSize(path) != -2) plat::CreateFolder(path);
+  }
+  path += title + "/";
+  if (plat::FileSize(path) != -2) plat::CreateFolder(path);
+  return plat::FileSize(path) == -2 ? path : "";
+}
+
+int32_t RandomInRange(int32_t max, int32_t min) {
+  if (max < min) std::swap(max, min);
+  // Three 15-bit draws give 45 bits, enough to cover any 32-bit range evenly
+  // to within a negligible bias.
+  uint64_t r = static_cast<uint64_t>(plat::Random() & 0x7FFF);
+  r = (r << 15) | static_cast<uint64_t>(plat::Random() & 0x7FFF);
+  r = (r << 15) | static_cast<uint64_t>(plat::Random() & 0x7FFF);
+  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min) + 1;
+  return static_cast<int32_t>(min + static_cast<int64_t>(r % span));
+}
+
+int32_t LoadSettingsAndInitGame() {
+  const std::string path = SettingsFilePath();
+  plat::PreferencesFile f;
+  if (f.Open(path)) {
+    f.StartSectionScan();
+    while (f.AdvanceSection())
+      if (f.SectionName() == kOptions) ReadOptionsSection(f);
+    f.Close();
+  } else {
+    FirstStart(path);
+  }
+
+  LoadStatistics();
+
+  plat::ListMonitors();
+  Game.TargetFrameRate = plat::MonitorRefreshRate();
+
+  ApplyGameRecordStartValues(Game);
+  Game.ScreenWidth = 1280;
+  Game.ScreenHeight = 768;
+  SetLayoutBoxes();
+  RiskLadder.RiskAllowed = 1;
+  RiskLadder.GambleTimeLeft = 5000;
+  RiskLadder.LadderX = 1000;
+  RiskLadder.LadderY = 140;
+
+  InitInfoTicker(Game.ScreenWidth, Game.ScreenHeight);
+  return 0;
+}
+
+void SettleWinningsForShutdown() {
+  auto finishCountUps = [] {
+    for (CounterAnimation& c : CounterAnimations)
+      if (c.Target) *c.Target += c.Rest;
+    CounterAnimations.clear();
+    Game.CountUpRunning = 0;
+  };
+  // A running gamble ends on the step it holds.
+  if (RiskLadder.LadderActive == 1) StopRiskOrCollect();
+  finishCountUps();
+  // Taking the win prices the lines not yet shown and counts it all up.
+  if (Game.PendingWin > 0) CollectWin();
+  finishCountUps();
+  if (Game.PendingWin > 0) {
+    // Whatever taking the win left behind is still the player's.
+    int32_t& into = Game.FunMode == 1 ? Game.FunPoints : Game.Points;
+    into += Game.PendingWin;
+    Game.TotalWon += Game.PendingWin;
+    Game.PendingWin = 0;
+  }
+}
+
+int32_t SaveSettingsAndClose() {
+  SettleWinningsForShutdown();
+
+  FreeFont(7);
+  plat::CloseScreen();
+  if (plat::AppWindowExists(0)) plat::CloseAppWindow(0);
+
+  bool ok = SaveStatistics();
+
+  const std::string path = SettingsFilePath();
+  plat::PreferencesFile f;
+  if (f.Open(path)) {
+    WriteOptions(f);
+    if (!f.Close()) {
+      std::fprintf(stderr, "Zorvane: cannot write %s\n", path.c_str());
+      ok = false;
+    }
+  }
+
+  ResetSpriteLayer();
+  plat::CloseSecureRandom();
+  StatisticsBlockPointer.reset();
+  return ok ? 0 : -1;
+}
+
+}  // namespace zv
