@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/controls.h"
+#include "platform/input.h"
 
 namespace zv {
 namespace {
@@ -65,7 +66,10 @@ int32_t SetControlDisabled(int32_t number, int32_t disabled, int32_t) {
 
 void DrawControl(int32_t, float, float) {}
 
-int32_t UpdateMouseButtons() { return 0; }
+int32_t UpdateMouseButtons() {
+  plat::ReadMouseState();
+  return 0;
+}
 
 int32_t HandleControlInput(int32_t, int32_t) {
   g_queue = std::move(g_pending);

@@ -71,6 +71,7 @@ void EndScene();
 // Presents, paced to SetFramePace (0 = no wait).
 void PresentScreen();
 void SetFramePace(int framesPerSecond);
+int FramePace();
 // Reads the back buffer (RGBA) for screenshots and tests.
 bool ReadScreen(Image& out);
 

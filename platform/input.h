@@ -33,7 +33,9 @@ bool MouseMovedSinceLastRead();
 void SetScreenMousePosition(float x, float y);
 // The screen takes the mouse (system cursor hidden) or hands it back.
 void CaptureMouse(bool capture);
-// The system cursor's position in a window's inner area; -1, -1 outside it.
+bool MouseIsCaptured();
+// The system cursor's position in a window's inner area (below its menu
+// bar); -1, -1 outside it. Under test input: the scripted position (window 0).
 void WindowMousePosition(int window, int& x, int& y);
 
 // Seams for scripted input: while a test owns the input, the real devices

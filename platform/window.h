@@ -24,6 +24,8 @@ void CloseAppWindow(int number);
 bool AppWindowExists(int number);
 void ShowAppWindow(int number, bool show);
 void SetAppWindowTitle(int number, const std::string& title);
+std::string GetAppWindowTitle(int number);
+void CenterAppWindow(int number);
 void MoveAppWindow(int number, int x, int y, int innerWidth, int innerHeight);
 int GetWindowInnerWidth(int number);   // menu bar not counted
 int GetWindowInnerHeight(int number);
@@ -33,6 +35,8 @@ void SetWindowSizeLimits(int number, int minW, int minH, int maxW, int maxH);
 // A menu bar with one menu holding items; drawn by us at the window's top.
 bool CreateMenuBar(int number, const std::string& menuTitle, int itemNumber,
                    const std::string& itemTitle);
+// True while the window's menu is dropped down.
+bool MenuOpen(int number);
 // A key (virtual key code) that raises a menu event with the given number.
 void AddWindowShortcut(int number, int virtualKey, int eventNumber);
 
@@ -55,6 +59,9 @@ int32_t PollWindowEvent();
 int EventWindow();        // window of the last event
 int EventObject();        // menu item or widget of the last event
 int64_t EventParam();     // the message's first parameter (key, char, wheel)
+int64_t EventParam2();    // the second: mouse position, y in the upper 16 bits
+// Win32 virtual key code of an SDL key code; 0 for keys without one here.
+int VirtualKeyOf(int sdlKeycode);
 
 // Seam: events a test feeds in front of the real ones.
 void PushTestEvent(int32_t code, int window, int object, int64_t param);

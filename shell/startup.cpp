@@ -1,7 +1,283 @@
 #include "shell/startup.h"
 
-namespace zv {
+#include <cmath>
+#include <cstdlib>
 
-int RunGame() { return 0; }
+#include "controls/controls.h"
+#include "highscore/highscore.h"
+#include "platform/clock.h"
+#include "platform/gfx.h"
+#include "platform/input.h"
+#include "platform/msgbox.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "render/sprite.h"
+#include "shell/assets.h"
+#include "shell/fatal.h"
+#include "shell/game_record.h"
+#include "shell/layout.h"
+#include "shell/loop.h"
+#include "shell/services.h"
+#include "shell/settings.h"
+#include "shell/texts.h"
+#include "slot/win_effects.h"
+#include "shell/title.h"
+#include "slot/frame.h"
+
+namespace zv {
+namespace {
+
+constexpr int kMainWindow = 0;
+constexpr int kPointerGraphic = 59;
+
+bool g_platformStarted = false;
+uint32_t g_previousPassClock = 0;
+int64_t g_previousRateClock = -1;
+
+struct ControlSpec {
+  int32_t number;
+  const char* type;
+  const char* params;
+};
+
+// Creation order matters: the design file's scripts see earlier controls.
+const ControlSpec kMainControls[] = {
+    {11, "Button", "80,670,150,60,'Back'"},
+    {1, "Button", "820,680,100,40,'Spin'"},
+    {4, "Button", "950,680,120,40,'Gamble'"},
+    {10, "Buttonsmall", "80,70,90,30,'Paytable'"},
+    {5, "Buttonsmall", "180,70,90,30,'Minigame'"},
+    {6, "Buttonsmall", "280,70,100,30,'Highscore'"},
+    {12, "Buttonsmalltoggle", "390,70,100,30,'Fun Mode'"},
+    {2, "Buttonsmall", "500,70,50,30,'Info'"},
+    {9, "Buttonsmalltoggle", "560,70,100,30,'Extra Wild'"},
+    {7, "Buttonsmall", "490,500,90,30,'Return',100,$0000FF,$FFFFFF"},
+    {8, "Buttonsmall", "600,500,90,30,'Quit',100,$0000FF,$FFFFFF"},
+    {13, "Buttonohne", "640,680,140,40,''"},
+};
+
+void CreateMainControls() {
+  for (const ControlSpec& c : kMainControls) {
+    CreateControl(c.number, c.type, c.params);
+    switch (c.number) {
+      case 11:
+      case 4:
+        SetControlState(c.number, 1);
+        break;
+      case 5:
+        if (Game.DrawAvailable == 0) SetControlState(5, 1);
+        break;
+      case 12:
+        if (Game.FunMode == 1) SetControlVariable(12, "State", "1");
+        break;
+      case 8:
+        SetControlState(8, 1);
+        SetControlState(7, 1);
+        break;
+      case 13:
+        SetControlVariable(13, "Text", plat::FormatAmount(Game.Bet));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// The service's host and the token's salt belong to the installation, not to
+// the program: they come from its environment, and without a host the game
+// plays offline.
+void SetHighscoreService() {
+  const char* host = std::getenv("ZORVANE_HIGHSCORE_HOST");
+  const char* salt = std::getenv("ZORVANE_HIGHSCORE_SALT");
+  HighscoreServiceUrl =
+      host && *host ? std::string("http://") + host + "/highscore/highscore.php" : std::string();
+  TokenSalt = salt ? salt : "";
+}
+
+void OpenDevicesOrDie() {
+  // Mouse, screen system and keyboard all come with the platform's start.
+  bool ok = g_platformStarted && plat::OpenSound();
+  if (!ok) FatalErrorExitTitled("Can't open DirectX 7-9");
+}
+
+}  // namespace
+
+void ResetLoopState() {
+  g_previousPassClock = 0;
+  g_previousRateClock = -1;
+  WindowEvent = 0;
+}
+
+void StartUp() {
+  ResetLoopState();
+  g_platformStarted = StartPlatformServices();
+  StatisticsFileName = "Zorvane.Dat";
+  MakerFolderName = "Kel-Brask";
+  MouseCaptured = 1;
+  HighlightStartTime = static_cast<int32_t>(plat::Ticks());
+
+  // Before anything is read from disk.
+  if (!plat::AcquireInstanceLock("Zorvane")) {
+    plat::MessageBox("", "Zorvane 2 Already started");
+    CommonEnd();
+  }
+
+  LoadSettingsAndInitGame();
+  SetHighscoreService();
+  CreateHighscoreRows();
+  ChooseUiTexts(Game.Language);
+
+  OpenDevicesOrDie();
+  RunLoadingAndTitle();
+
+  if (!plat::OpenAppWindow(kMainWindow, 0, 0, Game.ScreenWidth, Game.ScreenHeight, "Zorvane",
+                           plat::WindowCentered | plat::WindowSizable | plat::WindowHidden |
+                               plat::WindowCloseBox))
+    FatalErrorExitTitled("Can't open Main Window");
+  plat::SetAppWindowTitle(kMainWindow, BuildWindowCaption());
+  if (!plat::OpenScreen(kMainWindow, Game.ScreenWidth, Game.ScreenHeight))
+    FatalErrorExitTitled("Can't open Main Screen");
+  plat::CreateMenuBar(kMainWindow, "Options", 3, "Settings");
+  plat::SetWindowSizeLimits(kMainWindow, 1080, 668, Game.ScreenWidth, Game.ScreenHeight - 20);
+  plat::SetFramePace(Game.TargetFrameRate);
+  plat::OpenSecureRandom();
+
+  LoadFonts();
+  LoadGraphics();
+  InitReels();
+  LoadDesignFile("Gfx/Controls.xml");
+  CreateMainControls();
+
+  // Sockets need no start-up here; the service is always there.
+  Game.NetworkAvailable = 1;
+
+  plat::CaptureMouse(true);
+  UpdateMouseButtons();
+  plat::SetScreensaverEnabled(false);
+  GameState = 2;
+  plat::ShowAppWindow(kMainWindow, true);
+  InitPaylines();
+  Game.Lines = 0;
+  ShowcaseActive = 1;
+}
+
+float FrameRate() {
+  int64_t now = plat::Ticks();
+  int64_t diff = now - g_previousRateClock;
+  g_previousRateClock = now;
+  if (diff <= 0) return 0.0f;
+  return 1000.0f / static_cast<float>(diff);
+}
+
+std::string BuildWindowCaption() {
+  std::string c = "Zorvane v2.5";
+  c += UiTexts.UiCaptionPointsLabel + " " + plat::FormatAmount(Game.Points) + " P";
+  c += UiTexts.UiCaptionBetLabel + plat::FormatAmount(Game.Bet) + " P";
+  c += UiTexts.UiCaptionWinLabel + plat::FormatAmount(Game.ShownWin);
+  if (Game.GameMode == 1) {
+    c += UiTexts.UiFreeGamesLabel + " " + std::to_string(Game.FreeGamesPlayed) + " von " +
+         std::to_string(Game.FreeGamesAwarded);
+  }
+  c += " -  Framerate:" + std::to_string(static_cast<long>(std::lround(FrameRate())));
+  return c;
+}
+
+namespace {
+
+// The screen takes the mouse when the cursor comes inside and hands it back
+// when the game's pointer touches an edge.
+void HandOverMouse() {
+  int x = -1, y = -1;
+  plat::WindowMousePosition(kMainWindow, x, y);
+  int w = Game.ScreenWidth, h = Game.ScreenHeight;
+  if (x > 0 && y > 0 && x < w - 1 && y < h - 1 && MouseCaptured == 0) {
+    plat::CaptureMouse(true);
+    plat::SetScreenMousePosition(static_cast<float>(x), static_cast<float>(y));
+    MouseCaptured = 1;
+  }
+  float mx = plat::ScreenMouseX(), my = plat::ScreenMouseY();
+  bool onEdge = mx == 0 || my == 0 || mx == w - 1 || my == h - 1;
+  if (onEdge && MouseCaptured == 1) {
+    plat::CaptureMouse(false);
+    MouseCaptured = 0;
+  }
+}
+
+}  // namespace
+
+bool RunFrame() {
+  uint32_t now = plat::Ticks();
+  FrameStep = g_previousPassClock == 0 ? 0.0f : static_cast<float>(now - g_previousPassClock) * 0.001f;
+  g_previousPassClock = now;
+  Game.Bet = Game.BetLevel * Game.Lines;
+  FrameTime = static_cast<int32_t>(plat::Ticks());
+
+  plat::BeginScene();
+  UpdateScreenOffsets();
+  HandleKeyboard();
+  UpdateMouseButtons();
+  HandOverMouse();
+  TickRiskLadder();
+  PickFunModeWilds();
+
+  DrawReels();
+  if (GameState == 0) MoveReels();
+  if (GameState >= 0 && GameState <= 4) {
+    DrawWildOverlay();
+    DrawReelOverlays();
+  }
+  if (FeatureAnimationShowing == 0 && ShowcaseActive == 0) PresentWinLines();
+  if (SpinFinished == 1) HandleSpinEnd();
+  CheckFreeGamesEnd();
+
+  DrawHudTexts(FrameStep);
+  DrawControl(-1, 0.0f, 0.0f);
+  UpdateParticles(FrameStep);
+  DrawWinPresentation(FrameStep);
+  DrawParticles();
+  DrawFloatingTexts(FloatingTexts, FrameStep);
+  DrawSprite(kPointerGraphic, plat::ScreenMouseX(), plat::ScreenMouseY(), 255);
+  plat::EndScene();
+  plat::PresentScreen();
+
+  // The rest of a count never goes over the pending win (see AdvanceWinCountUps).
+  Game.CountUpRunning = AdvanceWinCountUps();
+
+  if (Game.PendingWin > 0 && GetControlState(4) != 0) {
+    SetControlVariable(1, "Text", "Take");
+    if (GameState != 12) {
+      SetControlState(4, 0);
+      SetControlDisabled(4, 0, 1);
+    }
+  }
+
+  if (Game.BigWinActive == 0 && PaylinePresentationAtLast() && Game.WinScore > 10) {
+    Game.WinScore = 0;
+    Game.BigWinActive = 1;
+    Game.ShownWin = Game.PendingWin;
+    StartCounterAnimation(Game.BigWinAmount, Game.PendingWin, 10000);
+  }
+
+  plat::SetAppWindowTitle(kMainWindow, BuildWindowCaption());
+
+  if (!HandleWindowEvents()) plat::SleepMs(1);
+  return GameState != 9 && plat::AppWindowExists(kMainWindow);
+}
+
+void Shutdown() {
+  SaveSettingsAndClose();
+  plat::SetScreensaverEnabled(true);
+  ClosePlatformServices();
+}
+
+int RunGame() {
+  StartUp();
+  while (RunFrame()) {
+  }
+  Shutdown();
+  return 0;
+}
 
 }  // namespace zv

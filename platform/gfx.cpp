@@ -1,0 +1,257 @@
+#include "platform/gfx.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <map>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/internal.h"
+#include "platform/window.h"
+
+namespace plat {
+namespace {
+
+struct Texture {
+  Image image;  // kept so the texture outlives a screen and comes back on the next
+  SDL_Texture* sdl = nullptr;
+};
+
+std::map<TextureId, Texture> g_textures;
+std::map<QuadId, QuadRecord> g_quads;
+TextureId g_nextTexture = 1;
+QuadId g_nextQuad = 1;
+std::function<void(const DrawnQuad&)> g_drawHook;
+
+struct Screen {
+  int window = -1;
+  int width = 0, height = 0;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* target = nullptr;
+  SDL_Texture* white = nullptr;  // for quads without a texture
+};
+Screen g_screen;
+int g_pace = 0;
+double g_nextPresent = 0;
+
+SDL_Texture* SdlTexture(TextureId id) {
+  auto it = g_textures.find(id);
+  if (it == g_textures.end() || !g_screen.renderer) return nullptr;
+  Texture& t = it->second;
+  if (!t.sdl) {
+    t.sdl = SDL_CreateTexture(g_screen.renderer, SDL_PIXELFORMAT_ABGR8888,
+                              SDL_TEXTUREACCESS_STATIC, t.image.width, t.image.height);
+    if (!t.sdl) return nullptr;
+    SDL_UpdateTexture(t.sdl, nullptr, t.image.rgba.data(), t.image.width * 4);
+    SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
+  }
+  return t.sdl;
+}
+
+void DropSdlTextures() {
+  for (auto& [id, t] : g_textures) {
+    if (t.sdl) SDL_DestroyTexture(t.sdl);
+    t.sdl = nullptr;
+  }
+}
+
+}  // namespace
+
+TextureId CreateTexture(const Image& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
+    return 0;
+  TextureId id = g_nextTexture++;
+  g_textures[id].image = image;
+  return id;
+}
+
+TextureId LoadTextureFromMemory(const void* data, size_t size) {
+  Image img;
+  if (!DecodeImage(data, size, img)) return 0;
+  TextureId id = g_nextTexture++;
+  g_textures[id].image = std::move(img);
+  return id;
+}
+
+TextureId LoadTextureFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(path, bytes)) return 0;
+  return LoadTextureFromMemory(bytes.data(), bytes.size());
+}
+
+void FreeTexture(TextureId tex) {
+  auto it = g_textures.find(tex);
+  if (it == g_textures.end()) return;
+  if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+  g_textures.erase(it);
+}
+
+int GetTextureWidth(TextureId tex) {
+  auto it = g_textures.find(tex);
+  return it == g_textures.end() ? 0 : it->second.image.width;
+}
+
+int GetTextureHeight(TextureId tex) {
+  auto it = g_textures.find(tex);
+  return it == g_textures.end() ? 0 : it->second.image.height;
+}
+
+QuadId CreateQuad(TextureId tex) {
+  QuadRecord q;
+  q.texture = tex;
+  q.textureWidth = q.displayWidth = GetTextureWidth(tex);
+  q.textureHeight = q.displayHeight = GetTextureHeight(tex);
+  float w = static_cast<float>(q.textureWidth), h = static_cast<float>(q.textureHeight);
+  q.corner[0] = {0, 0, 1, 0x00FFFFFF, 0, 0};
+  q.corner[1] = {w, 0, 1, 0x00FFFFFF, 1, 0};
+  q.corner[2] = {0, h, 1, 0x00FFFFFF, 0, 1};
+  q.corner[3] = {w, h, 1, 0x00FFFFFF, 1, 1};
+  QuadId id = g_nextQuad++;
+  g_quads[id] = q;
+  return id;
+}
+
+QuadRecord* FindQuad(QuadId quad) {
+  auto it = g_quads.find(quad);
+  return it == g_quads.end() ? nullptr : &it->second;
+}
+
+void FreeQuad(QuadId quad) { g_quads.erase(quad); }
+
+void SetQuadCorners(QuadId quad, float x1, float y1, float z1, float x2, float y2, float z2,
+                    float x3, float y3, float z3, float x4, float y4, float z4) {
+  QuadRecord* q = FindQuad(quad);
+  if (!q) return;
+  auto rhw = [](float z) { return z == 0.0f ? 1.0f : 1.0f / z; };
+  q->corner[0].x = x1, q->corner[0].y = y1, q->corner[0].rhw = rhw(z1);
+  q->corner[1].x = x2, q->corner[1].y = y2, q->corner[1].rhw = rhw(z2);
+  q->corner[3].x = x3, q->corner[3].y = y3, q->corner[3].rhw = rhw(z3);
+  q->corner[2].x = x4, q->corner[2].y = y4, q->corner[2].rhw = rhw(z4);
+}
+
+void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
+  QuadRecord* q = FindQuad(quad);
+  if (!q) return;
+  DrawnQuad d;
+  d.texture = q->texture;
+  uint32_t a = static_cast<uint32_t>(alpha & 0xFF) << 24;
+  for (int i = 0; i < 4; ++i) {
+    d.corner[i] = q->corner[i];
+    d.corner[i].x += dx;
+    d.corner[i].y += dy;
+    d.corner[i].color = (q->corner[i].color & 0x00FFFFFF) | a;
+  }
+  if (g_drawHook) g_drawHook(d);
+  if (!g_screen.renderer || (alpha & 0xFF) == 0) return;
+  SDL_Texture* tex = q->texture ? SdlTexture(q->texture) : g_screen.white;
+  if (!tex) return;
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    const QuadCorner& c = d.corner[i];
+    v[i].position = SDL_FPoint{c.x, c.y};
+    v[i].color = SDL_Color{static_cast<Uint8>(c.color >> 16), static_cast<Uint8>(c.color >> 8),
+                           static_cast<Uint8>(c.color), static_cast<Uint8>(c.color >> 24)};
+    v[i].tex_coord = SDL_FPoint{c.u, c.v};
+  }
+  static const int kIndices[6] = {0, 1, 2, 1, 3, 2};
+  SDL_RenderGeometry(g_screen.renderer, tex, v, 4, kIndices, 6);
+}
+
+void SetDrawHook(std::function<void(const DrawnQuad&)> hook) { g_drawHook = std::move(hook); }
+
+bool OpenScreen(int windowNumber, int width, int height) {
+  CloseScreen();
+  SDL_Window* w = internal::WindowHandle(windowNumber);
+  if (!w || width <= 0 || height <= 0) return false;
+  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!r) return false;
+  SDL_Texture* target =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!target) {
+    SDL_DestroyRenderer(r);
+    return false;
+  }
+  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+  SDL_Texture* white =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (white) {
+    uint32_t px = 0xFFFFFFFF;
+    SDL_UpdateTexture(white, nullptr, &px, 4);
+    SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+  }
+  g_screen = Screen{windowNumber, width, height, r, target, white};
+  SDL_SetRenderTarget(r, target);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  g_nextPresent = 0;
+  return true;
+}
+
+void CloseScreen() {
+  if (!g_screen.renderer) return;
+  DropSdlTextures();
+  internal::ForgetMenuTextures();
+  if (g_screen.white) SDL_DestroyTexture(g_screen.white);
+  if (g_screen.target) SDL_DestroyTexture(g_screen.target);
+  SDL_DestroyRenderer(g_screen.renderer);
+  g_screen = Screen{};
+}
+
+bool ScreenOpen() { return g_screen.renderer != nullptr; }
+
+void BeginScene() {
+  if (!g_screen.renderer) return;
+  SDL_SetRenderTarget(g_screen.renderer, g_screen.target);
+  SDL_SetRenderDrawBlendMode(g_screen.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(g_screen.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(g_screen.renderer);
+}
+
+void EndScene() {}
+
+void PresentScreen() {
+  if (g_screen.renderer) {
+    SDL_Renderer* r = g_screen.renderer;
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    // Unscaled at the top-left of the inner area; a smaller window cuts it.
+    int menu = MenuBarHeight(g_screen.window);
+    SDL_Rect dst{0, menu, g_screen.width, g_screen.height};
+    SDL_RenderCopy(r, g_screen.target, nullptr, &dst);
+    internal::DrawMenuBar(r, g_screen.window);
+    SDL_RenderPresent(r);
+    SDL_SetRenderTarget(r, g_screen.target);
+  }
+  if (g_pace > 0) {
+    double period = 1000.0 / g_pace;
+    double now = Ticks();
+    if (g_nextPresent <= 0 || now - g_nextPresent > 2 * period || g_nextPresent - now > 2 * period)
+      g_nextPresent = now;
+    else if (g_nextPresent > now)
+      SleepMs(static_cast<uint32_t>(std::ceil(g_nextPresent - now)));
+    g_nextPresent += period;
+  }
+}
+
+void SetFramePace(int framesPerSecond) {
+  g_pace = framesPerSecond > 0 ? framesPerSecond : 0;
+  g_nextPresent = 0;
+}
+
+int FramePace() { return g_pace; }
+
+bool ReadScreen(Image& out) {
+  if (!g_screen.renderer) return false;
+  SDL_SetRenderTarget(g_screen.renderer, g_screen.target);
+  out.width = g_screen.width;
+  out.height = g_screen.height;
+  out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+  return SDL_RenderReadPixels(g_screen.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888,
+                              out.rgba.data(), out.width * 4) == 0;
+}
+
+}  // namespace plat

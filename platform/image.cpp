@@ -1,0 +1,177 @@
+// PNG (libpng), JPEG (libjpeg-turbo) and BMP (our own reader) to RGBA rows.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#include "platform/gfx.h"
+
+namespace plat {
+namespace {
+
+// Larger pictures are refused before any memory is taken for them.
+constexpr int64_t kMaxSide = 16384;
+constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;
+
+bool SizeOk(int64_t w, int64_t h) {
+  return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
+
+bool DecodePng(const void* data, size_t size, Image& out) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&img, data, size)) return false;
+  if (!SizeOk(img.width, img.height)) {
+    png_image_free(&img);
+    return false;
+  }
+  img.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) {
+    png_image_free(&img);
+    return false;
+  }
+  out.width = static_cast<int>(img.width);
+  out.height = static_cast<int>(img.height);
+  out.rgba = std::move(px);
+  return true;
+}
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+
+void JpegFail(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+  std::longjmp(err->jump, 1);
+}
+
+void JpegQuiet(j_common_ptr, int) {}
+
+bool DecodeJpeg(const void* data, size_t size, Image& out) {
+  jpeg_decompress_struct cinfo;
+  JpegError err;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = JpegFail;
+  err.mgr.emit_message = JpegQuiet;
+  // Kept outside the jump's reach so it is freed on the error path too.
+  std::vector<uint8_t>* rows = new std::vector<uint8_t>();
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    delete rows;
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  if (!SizeOk(cinfo.image_width, cinfo.image_height)) {
+    jpeg_destroy_decompress(&cinfo);
+    delete rows;
+    return false;
+  }
+  cinfo.out_color_space = JCS_EXT_RGBA;
+  cinfo.dct_method = JDCT_ISLOW;
+  jpeg_start_decompress(&cinfo);
+  size_t stride = static_cast<size_t>(cinfo.output_width) * 4;
+  rows->resize(stride * cinfo.output_height);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = rows->data() + stride * cinfo.output_scanline;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  out.width = static_cast<int>(cinfo.output_width);
+  out.height = static_cast<int>(cinfo.output_height);
+  jpeg_destroy_decompress(&cinfo);
+  out.rgba = std::move(*rows);
+  delete rows;
+  return true;
+}
+
+uint32_t Le(const uint8_t* p, int n) {
+  uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// Uncompressed 1/4/8-bit palette, 24-bit and 32-bit (BI_RGB or BI_BITFIELDS
+// with the usual masks) pictures, bottom-up or top-down.
+bool DecodeBmp(const void* data, size_t size, Image& out) {
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  if (size < 54 || p[0] != 'B' || p[1] != 'M') return false;
+  uint32_t pixelOffset = Le(p + 10, 4);
+  uint32_t headerSize = Le(p + 14, 4);
+  if (headerSize < 40 || 14 + static_cast<uint64_t>(headerSize) > size) return false;
+  int32_t w = static_cast<int32_t>(Le(p + 18, 4));
+  int32_t hRaw = static_cast<int32_t>(Le(p + 22, 4));
+  uint32_t bpp = Le(p + 28, 2);
+  uint32_t compression = Le(p + 30, 4);
+  uint32_t paletteCount = Le(p + 46, 4);
+  bool topDown = hRaw < 0;
+  int64_t h = topDown ? -static_cast<int64_t>(hRaw) : hRaw;
+  if (!SizeOk(w, h)) return false;
+  if (compression != 0 && !(compression == 3 && (bpp == 32 || bpp == 16))) return false;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
+  uint64_t stride = ((static_cast<uint64_t>(w) * bpp + 31) / 32) * 4;
+  if (pixelOffset > size || stride * h > size - pixelOffset) return false;
+  const uint8_t* palette = p + 14 + headerSize;
+  if (bpp <= 8) {
+    if (paletteCount == 0) paletteCount = 1u << bpp;
+    if (paletteCount > 256 || palette + paletteCount * 4 > p + size) return false;
+  }
+  out.width = w;
+  out.height = static_cast<int>(h);
+  out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+  for (int64_t y = 0; y < h; ++y) {
+    const uint8_t* row = p + pixelOffset + stride * (topDown ? y : h - 1 - y);
+    uint8_t* dst = out.rgba.data() + static_cast<size_t>(y) * w * 4;
+    for (int32_t x = 0; x < w; ++x, dst += 4) {
+      if (bpp == 24) {
+        dst[0] = row[x * 3 + 2];
+        dst[1] = row[x * 3 + 1];
+        dst[2] = row[x * 3];
+        dst[3] = 255;
+      } else if (bpp == 32) {
+        dst[0] = row[x * 4 + 2];
+        dst[1] = row[x * 4 + 1];
+        dst[2] = row[x * 4];
+        // Most 32-bit files leave the fourth byte unused (0): opaque then.
+        dst[3] = compression == 3 ? row[x * 4 + 3] : 255;
+      } else {
+        uint32_t index;
+        if (bpp == 8) {
+          index = row[x];
+        } else if (bpp == 4) {
+          index = (row[x / 2] >> ((x & 1) ? 0 : 4)) & 0x0F;
+        } else {
+          index = (row[x / 8] >> (7 - (x & 7))) & 1;
+        }
+        if (index >= paletteCount) index = 0;
+        const uint8_t* c = palette + index * 4;
+        dst[0] = c[2];
+        dst[1] = c[1];
+        dst[2] = c[0];
+        dst[3] = 255;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DecodeImage(const void* data, size_t size, Image& out) {
+  if (!data || size < 4) return false;
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  if (p[0] == 0x89 && p[1] == 'P' && p[2] == 'N' && p[3] == 'G') return DecodePng(data, size, out);
+  if (p[0] == 0xFF && p[1] == 0xD8) return DecodeJpeg(data, size, out);
+  if (p[0] == 'B' && p[1] == 'M') return DecodeBmp(data, size, out);
+  return false;
+}
+
+}  // namespace plat

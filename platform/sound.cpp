@@ -1,0 +1,204 @@
+#include "platform/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace plat {
+namespace {
+
+struct Sound {
+  std::vector<uint8_t> pcm;  // in the mixer's own format
+  Mix_Chunk* chunk = nullptr;
+};
+
+std::map<int32_t, Sound> g_sounds;
+int32_t g_nextNumber = 0x10000;
+bool g_open = false;
+int g_freq = 0, g_channels = 0;
+Uint16 g_format = 0;
+
+struct MemoryFile {
+  const uint8_t* data;
+  size_t size;
+  size_t pos;
+};
+
+size_t MemRead(void* ptr, size_t size, size_t n, void* src) {
+  auto* f = static_cast<MemoryFile*>(src);
+  if (size == 0) return 0;
+  size_t want = size * n;
+  size_t left = f->size - f->pos;
+  size_t got = std::min(want, left);
+  std::memcpy(ptr, f->data + f->pos, got);
+  f->pos += got;
+  return got / size;
+}
+
+int MemSeek(void* src, ogg_int64_t offset, int whence) {
+  auto* f = static_cast<MemoryFile*>(src);
+  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f->pos : f->size;
+  ogg_int64_t p = base + offset;
+  if (p < 0 || p > static_cast<ogg_int64_t>(f->size)) return -1;
+  f->pos = static_cast<size_t>(p);
+  return 0;
+}
+
+long MemTell(void* src) { return static_cast<long>(static_cast<MemoryFile*>(src)->pos); }
+
+// Ogg Vorbis to 16-bit signed PCM, read in pieces of at most 4096 bytes.
+bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pcm, int& rate,
+                  int& channels) {
+  MemoryFile mf{bytes.data(), bytes.size(), 0};
+  ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
+  OggVorbis_File vf;
+  if (ov_open_callbacks(&mf, &vf, nullptr, 0, cb) != 0) return false;
+  vorbis_info* info = ov_info(&vf, -1);
+  if (!info || info->channels < 1 || info->channels > 8) {
+    ov_clear(&vf);
+    return false;
+  }
+  rate = static_cast<int>(info->rate);
+  channels = info->channels;
+  char buf[4096];
+  int section = 0;
+  for (;;) {
+    long n = ov_read(&vf, buf, sizeof buf, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    if (n == OV_HOLE) continue;
+    if (n < 0) {
+      ov_clear(&vf);
+      return false;
+    }
+    if (n == 0) break;
+    pcm.insert(pcm.end(), buf, buf + n);
+  }
+  ov_clear(&vf);
+  return !pcm.empty();
+}
+
+Sound* Find(int32_t number) {
+  auto it = g_sounds.find(number);
+  return it == g_sounds.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+bool OpenSound() {
+  if (g_open) return true;
+  bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+            Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+  if (!ok) {
+    // No sound device: the game plays on silently rather than not at all.
+    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ok = SDL_AudioInit("dummy") == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+         Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+  }
+  if (!ok) return false;
+  Mix_QuerySpec(&g_freq, &g_format, &g_channels);
+  Mix_AllocateChannels(64);
+  g_open = true;
+  return true;
+}
+
+void CloseSound() {
+  if (!g_open) return;
+  Mix_HaltChannel(-1);
+  for (auto& [n, s] : g_sounds) {
+    if (s.chunk) Mix_FreeChunk(s.chunk);
+  }
+  g_sounds.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_open = false;
+}
+
+int32_t LoadSoundFile(int32_t number, const std::string& path) {
+  if (!g_open) return 0;
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(path, bytes)) return 0;
+  std::vector<uint8_t> pcm;
+  int rate = 0, channels = 0;
+  if (!DecodeVorbis(bytes, pcm, rate, channels)) return 0;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(channels), rate, g_format,
+                        static_cast<Uint8>(g_channels), g_freq) < 0)
+    return 0;
+  Sound s;
+  if (cvt.needed) {
+    cvt.len = static_cast<int>(pcm.size());
+    s.pcm.resize(static_cast<size_t>(cvt.len) * cvt.len_mult);
+    std::memcpy(s.pcm.data(), pcm.data(), pcm.size());
+    cvt.buf = s.pcm.data();
+    if (SDL_ConvertAudio(&cvt) != 0) return 0;
+    s.pcm.resize(static_cast<size_t>(cvt.len_cvt));
+  } else {
+    s.pcm = std::move(pcm);
+  }
+  if (number < 0) number = g_nextNumber++;
+  FreeSound(number);
+  Sound& stored = g_sounds[number];
+  stored.pcm = std::move(s.pcm);
+  stored.chunk = Mix_QuickLoad_RAW(stored.pcm.data(), static_cast<Uint32>(stored.pcm.size()));
+  if (!stored.chunk) {
+    g_sounds.erase(number);
+    return 0;
+  }
+  return number;
+}
+
+bool IsSoundValid(int32_t number) { return Find(number) != nullptr; }
+
+void FreeSound(int32_t number) {
+  Sound* s = Find(number);
+  if (!s) return;
+  for (int c = 0; c < Mix_AllocateChannels(-1); ++c) {
+    if (Mix_GetChunk(c) == s->chunk) Mix_HaltChannel(c);
+  }
+  Mix_FreeChunk(s->chunk);
+  g_sounds.erase(number);
+}
+
+int PlaySoundChannel(int32_t number, int flags, int volume) {
+  Sound* s = Find(number);
+  if (!s) return -1;
+  int channel = Mix_PlayChannel(-1, s->chunk, (flags & SoundLoop) ? -1 : 0);
+  if (channel < 0) {
+    // Every channel busy: make room for one more.
+    Mix_AllocateChannels(Mix_AllocateChannels(-1) + 16);
+    channel = Mix_PlayChannel(-1, s->chunk, (flags & SoundLoop) ? -1 : 0);
+  }
+  if (channel >= 0) Mix_Volume(channel, std::clamp(volume, 0, 100) * MIX_MAX_VOLUME / 100);
+  return channel;
+}
+
+void StopSoundChannel(int32_t number, int channel) {
+  Sound* s = Find(number);
+  if (!s) return;
+  int count = Mix_AllocateChannels(-1);
+  for (int c = 0; c < count; ++c) {
+    if ((channel < 0 || c == channel) && Mix_GetChunk(c) == s->chunk && Mix_Playing(c))
+      Mix_HaltChannel(c);
+  }
+}
+
+int GetSoundStatus(int32_t number, int channel) {
+  Sound* s = Find(number);
+  if (!s || channel < 0 || channel >= Mix_AllocateChannels(-1)) return 0;
+  return Mix_Playing(channel) && Mix_GetChunk(channel) == s->chunk ? 1 : 0;
+}
+
+void SetSoundVolume(int32_t number, int channel, int volume) {
+  Sound* s = Find(number);
+  if (!s || channel < 0 || channel >= Mix_AllocateChannels(-1)) return;
+  if (Mix_GetChunk(channel) == s->chunk)
+    Mix_Volume(channel, std::clamp(volume, 0, 100) * MIX_MAX_VOLUME / 100);
+}
+
+}  // namespace plat

@@ -1,0 +1,26 @@
+#include "shell/fatal.h"
+
+#include <cstdlib>
+
+#include "platform/msgbox.h"
+#include "shell/services.h"
+
+namespace zv {
+
+void CommonEnd() {
+  ClosePlatformServices();
+  std::exit(0);
+}
+
+void FatalErrorExit(int32_t result, const std::string& text) {
+  if (result != 0) return;
+  plat::MessageBox("Fehler", text);
+  CommonEnd();
+}
+
+void FatalErrorExitTitled(const std::string& text) {
+  plat::MessageBox("Zorvane", text);
+  CommonEnd();
+}
+
+}  // namespace zv

@@ -1,0 +1,221 @@
+// Picture decoding to RGBA rows: our own BMP reader, libpng and libjpeg.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "platform/gfx.h"
+
+namespace plat {
+namespace {
+
+void Put(std::vector<uint8_t>& b, size_t at, uint32_t v, int n) {
+  for (int i = 0; i < n; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A BMP file of w x h with the given bits per pixel; rows stay zero for the
+// caller to fill (bottom-up unless topDown).
+std::vector<uint8_t> BmpShell(int w, int h, int bpp, bool topDown, int paletteCount,
+                              size_t& pixelOffset, size_t& stride) {
+  stride = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;
+  pixelOffset = 54 + paletteCount * 4;
+  std::vector<uint8_t> b(pixelOffset + stride * h, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  Put(b, 2, static_cast<uint32_t>(b.size()), 4);
+  Put(b, 10, static_cast<uint32_t>(pixelOffset), 4);
+  Put(b, 14, 40, 4);
+  Put(b, 18, w, 4);
+  Put(b, 22, static_cast<uint32_t>(topDown ? -h : h), 4);
+  Put(b, 26, 1, 2);
+  Put(b, 28, bpp, 2);
+  Put(b, 46, paletteCount, 4);
+  return b;
+}
+
+uint32_t Px(const Image& img, int x, int y) {
+  const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+TEST(BmpDecoding, RowOrderAndChannelsComeOutAsRgba) {
+  for (bool topDown : {false, true}) {
+    size_t off, stride;
+    std::vector<uint8_t> b = BmpShell(2, 2, 24, topDown, 0, off, stride);
+    // File row 0 holds red, green (BGR order); file row 1 blue, white.
+    uint8_t row0[] = {0, 0, 255, 0, 255, 0};
+    uint8_t row1[] = {255, 0, 0, 255, 255, 255};
+    std::memcpy(&b[off], row0, 6);
+    std::memcpy(&b[off + stride], row1, 6);
+    Image img;
+    ASSERT_TRUE(DecodeImage(b.data(), b.size(), img));
+    ASSERT_EQ(img.width, 2);
+    ASSERT_EQ(img.height, 2);
+    int redRow = topDown ? 0 : 1;
+    EXPECT_EQ(Px(img, 0, redRow), 0xFF0000FFu);
+    EXPECT_EQ(Px(img, 1, redRow), 0x00FF00FFu);
+    EXPECT_EQ(Px(img, 0, 1 - redRow), 0x0000FFFFu);
+    EXPECT_EQ(Px(img, 1, 1 - redRow), 0xFFFFFFFFu);
+  }
+}
+
+TEST(BmpDecoding, PaletteAndThirtyTwoBitPictures) {
+  size_t off, stride;
+  std::vector<uint8_t> pal = BmpShell(3, 1, 8, true, 2, off, stride);
+  uint8_t entries[] = {0, 0, 0, 0, 10, 20, 30, 0};
+  std::memcpy(&pal[54], entries, 8);
+  pal[off] = 1;
+  pal[off + 1] = 0;
+  pal[off + 2] = 7;  // outside the palette: the first entry
+  Image img;
+  ASSERT_TRUE(DecodeImage(pal.data(), pal.size(), img));
+  EXPECT_EQ(Px(img, 0, 0), 0x1E140AFFu);
+  EXPECT_EQ(Px(img, 1, 0), 0x000000FFu);
+  EXPECT_EQ(Px(img, 2, 0), 0x000000FFu);
+
+  std::vector<uint8_t> b32 = BmpShell(1, 1, 32, true, 0, off, stride);
+  uint8_t px[] = {1, 2, 3, 0};
+  std::memcpy(&b32[off], px, 4);
+  ASSERT_TRUE(DecodeImage(b32.data(), b32.size(), img));
+  EXPECT_EQ(Px(img, 0, 0), 0x030201FFu);  // an unused fourth byte means opaque
+}
+
+TEST(BmpDecoding, DamagedOrOversizedFilesAreRefused) {
+  size_t off, stride;
+  std::vector<uint8_t> good = BmpShell(4, 4, 24, false, 0, off, stride);
+  struct Case {
+    const char* what;
+    size_t at;
+    uint32_t value;
+    int bytes;
+    size_t truncateTo;
+  };
+  const Case cases[] = {
+      {"truncated pixels", 0, 0, 0, 60},
+      {"huge width", 18, 0x7FFFFFFF, 4, 0},
+      {"zero height", 22, 0, 4, 0},
+      {"pixel offset past the end", 10, 0xFFFFFF00, 4, 0},
+      {"run-length compressed", 30, 1, 4, 0},
+      {"16 bits per pixel", 28, 16, 2, 0},
+      {"palette past the end", 46, 200, 4, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> b = good;
+    if (c.bytes) Put(b, c.at, c.value, c.bytes);
+    if (c.what[0] == 'p' && c.what[1] == 'a' && c.what[2] == 'l') Put(b, 28, 8, 2);
+    if (c.truncateTo) b.resize(c.truncateTo);
+    Image img;
+    EXPECT_FALSE(DecodeImage(b.data(), b.size(), img)) << c.what;
+  }
+  Image img;
+  EXPECT_FALSE(DecodeImage("BM", 2, img));
+  EXPECT_FALSE(DecodeImage("GIF89a..", 8, img));
+}
+
+TEST(PngDecoding, PixelsAndAlphaSurviveTheRoundTrip) {
+  png_image w;
+  std::memset(&w, 0, sizeof w);
+  w.version = PNG_IMAGE_VERSION;
+  w.width = 2;
+  w.height = 1;
+  w.format = PNG_FORMAT_RGBA;
+  uint8_t px[] = {255, 0, 0, 128, 0, 0, 255, 255};
+  png_alloc_size_t size = 0;
+  ASSERT_TRUE(png_image_write_to_memory(&w, nullptr, &size, 0, px, 0, nullptr));
+  std::vector<uint8_t> file(size);
+  ASSERT_TRUE(png_image_write_to_memory(&w, file.data(), &size, 0, px, 0, nullptr));
+  Image img;
+  ASSERT_TRUE(DecodeImage(file.data(), size, img));
+  EXPECT_EQ(img.width, 2);
+  EXPECT_EQ(Px(img, 0, 0), 0xFF000080u);
+  EXPECT_EQ(Px(img, 1, 0), 0x0000FFFFu);
+  file.resize(size / 2);
+  EXPECT_FALSE(DecodeImage(file.data(), file.size(), img));
+}
+
+TEST(JpegDecoding, GreyPictureExpandsToOpaqueRgb) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  jpeg_mem_dest(&c, &out, &outSize);
+  c.image_width = 8;
+  c.image_height = 8;
+  c.input_components = 1;
+  c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 100, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  uint8_t row[8];
+  std::memset(row, 200, sizeof row);
+  while (c.next_scanline < 8) {
+    JSAMPROW r = row;
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::vector<uint8_t> file(out, out + outSize);
+  std::free(out);
+
+  Image img;
+  ASSERT_TRUE(DecodeImage(file.data(), file.size(), img));
+  EXPECT_EQ(img.width, 8);
+  EXPECT_EQ(img.height, 8);
+  const uint8_t* p = &img.rgba[0];
+  EXPECT_NEAR(p[0], 200, 2);
+  EXPECT_EQ(p[0], p[1]);
+  EXPECT_EQ(p[1], p[2]);
+  EXPECT_EQ(p[3], 255);
+}
+
+TEST(Textures, KeepTheirSizeWithoutAScreen) {
+  Image img;
+  img.width = 3;
+  img.height = 2;
+  img.rgba.assign(3 * 2 * 4, 255);
+  TextureId t = CreateTexture(img);
+  ASSERT_NE(t, 0);
+  EXPECT_EQ(GetTextureWidth(t), 3);
+  EXPECT_EQ(GetTextureHeight(t), 2);
+  img.rgba.resize(5);
+  EXPECT_EQ(CreateTexture(img), 0);
+  FreeTexture(t);
+  EXPECT_EQ(GetTextureWidth(t), 0);
+}
+
+TEST(Quads, CornersTakeTheirOrderDepthAndAlpha) {
+  Image img;
+  img.width = img.height = 4;
+  img.rgba.assign(64, 255);
+  TextureId t = CreateTexture(img);
+  QuadId q = CreateQuad(t);
+  SetQuadCorners(q, 1, 2, 2, 3, 4, 1, 5, 6, 4, 7, 8, 0);
+  std::vector<DrawnQuad> drawn;
+  SetDrawHook([&](const DrawnQuad& d) { drawn.push_back(d); });
+  DrawQuad(q, 10, 20, 0x180);  // only the low 8 bits count
+  SetDrawHook(nullptr);
+  ASSERT_EQ(drawn.size(), 1u);
+  const DrawnQuad& d = drawn[0];
+  // Stored TL, TR, BL, BR; given TL, TR, BR, BL.
+  EXPECT_FLOAT_EQ(d.corner[0].x, 11);
+  EXPECT_FLOAT_EQ(d.corner[1].y, 24);
+  EXPECT_FLOAT_EQ(d.corner[3].x, 15);
+  EXPECT_FLOAT_EQ(d.corner[2].y, 28);
+  EXPECT_FLOAT_EQ(d.corner[0].rhw, 0.5f);
+  EXPECT_FLOAT_EQ(d.corner[3].rhw, 0.25f);
+  EXPECT_FLOAT_EQ(d.corner[2].rhw, 1.0f);  // depth 0 stays at 1
+  for (const QuadCorner& c : d.corner) EXPECT_EQ(c.color >> 24, 0x80u);
+  FreeQuad(q);
+  EXPECT_EQ(FindQuad(q), nullptr);
+  FreeTexture(t);
+}
+
+}  // namespace
+}  // namespace plat

@@ -1,0 +1,191 @@
+// The start-up and the frame loop driven through the seams: fake clock,
+// scripted keys, recorded boxes, the stand-in controls.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/controls.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "shell/game_record.h"
+#include "shell/loop.h"
+#include "shell/texts.h"
+#include "slot/frame.h"
+#include "support/game_harness.h"
+
+namespace zv {
+namespace {
+
+class LoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override { game.Start(); }
+  GameHarness game;
+};
+
+TEST_F(LoopTest, StartUpLeavesTheGameIdleWithItsControlsAndWindow) {
+  EXPECT_EQ(GameState, 2);
+  EXPECT_EQ(Game.Lines, 0);
+  EXPECT_EQ(ShowcaseActive, 1);
+  EXPECT_EQ(MouseCaptured, 1);
+  EXPECT_EQ(StatisticsFileName, "Zorvane.Dat");
+  EXPECT_EQ(MakerFolderName, "Kel-Brask");
+  EXPECT_EQ(Game.NetworkAvailable, 1);
+  ASSERT_TRUE(plat::AppWindowExists(0));
+  EXPECT_EQ(plat::GetWindowInnerWidth(0), 1280);
+  EXPECT_EQ(plat::GetWindowInnerHeight(0), 748);  // the menu bar takes 20
+  EXPECT_EQ(plat::MenuBarHeight(0), 20);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+
+  for (int32_t c : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}) EXPECT_TRUE(ControlExists(c)) << c;
+  EXPECT_FALSE(ControlExists(3));
+  for (int32_t c : {11, 4, 7, 8}) EXPECT_EQ(GetControlState(c), 1) << c;
+  for (int32_t c : {1, 2, 6, 9, 10, 12, 13}) EXPECT_EQ(GetControlState(c), 0) << c;
+  EXPECT_EQ(GetControlVariable(13, "Text"), "0.10");
+}
+
+TEST_F(LoopTest, FirstPassHasNoFrameStepThenTheElapsedTime) {
+  game.Frame(16);
+  EXPECT_FLOAT_EQ(FrameStep, 0.0f);
+  game.Frame(25);
+  EXPECT_FLOAT_EQ(FrameStep, 0.025f);
+  EXPECT_EQ(FrameTime, static_cast<int32_t>(game.now));
+}
+
+TEST_F(LoopTest, EveryPassSetsTheBetFromLevelAndLines) {
+  Game.BetLevel = 3;
+  Game.Lines = 10;
+  game.Frame();
+  EXPECT_EQ(Game.Bet, 30);
+}
+
+TEST_F(LoopTest, EscapeReleasedEndsTheLoopAfterThatPass) {
+  EXPECT_TRUE(game.Frame());
+  game.KeyDown(plat::KeyEscape);
+  EXPECT_TRUE(game.Frame());
+  game.KeyUp(plat::KeyEscape);
+  EXPECT_FALSE(game.Frame());
+  EXPECT_EQ(GameState, 9);
+  game.Shutdown();
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled() || !SDL_WasInit(SDL_INIT_VIDEO));
+}
+
+TEST_F(LoopTest, CloseBoxOfTheMainWindowEndsTheLoop) {
+  plat::PushTestEvent(plat::EventClose, 5, 0, 0);  // another window's: ignored
+  EXPECT_TRUE(game.Frame());
+  plat::PushTestEvent(plat::EventClose, 0, 0, 0);
+  EXPECT_FALSE(game.Frame());
+  EXPECT_FALSE(plat::AppWindowExists(0));
+}
+
+TEST_F(LoopTest, OnlyPassesWithoutMenuWidgetOrCloseEventSleep) {
+  struct Case {
+    int32_t code;
+    int window;
+    int object;
+    bool sleeps;
+  };
+  const Case cases[] = {
+      {plat::EventNone, -1, 0, true},         {plat::EventMouseMove, 0, 0, true},
+      {plat::EventKeyDown, 0, 0, true},       {plat::EventMenu, 0, 3, false},
+      {plat::EventMenu, 0, 7, false},         {plat::EventWidget, 6, 1, false},
+      {plat::EventClose, 9, 0, false},
+  };
+  for (const Case& c : cases) {
+    if (c.code != plat::EventNone) plat::PushTestEvent(c.code, c.window, c.object, 0);
+    game.sleeps.clear();
+    ASSERT_TRUE(game.Frame()) << c.code;
+    bool slept = false;
+    for (uint32_t ms : game.sleeps) slept |= ms == 1;
+    EXPECT_EQ(slept, c.sleeps) << "event " << c.code << " object " << c.object;
+  }
+}
+
+TEST_F(LoopTest, CaptionReadsPointsBetWinAndFrameRate) {
+  ChooseUiTexts(0);
+  Game.Points = 100000;
+  game.Frame(20);
+  game.Frame(20);
+  EXPECT_EQ(plat::GetAppWindowTitle(0),
+            "Zorvane v2.5 - Punkte: 1000.00 P - Einsatz: 0.00 P - Gewinn: 0.00 -  Framerate:50");
+  Game.Lines = 10;  // the showcase has counted the lines up
+  game.Frame(20);
+  EXPECT_EQ(plat::GetAppWindowTitle(0),
+            "Zorvane v2.5 - Punkte: 1000.00 P - Einsatz: 0.10 P - Gewinn: 0.00 -  Framerate:50");
+}
+
+TEST_F(LoopTest, CaptionPieces) {
+  struct Case {
+    int32_t language;
+    int32_t gameMode, played, awarded, shownWin;
+    uint32_t msBetween;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {0, 2, 0, 0, 0, 17,
+       "Zorvane v2.5 - Punkte: 10.00 P - Einsatz: 0.10 P - Gewinn: 0.00 -  Framerate:59"},
+      {1, 2, 0, 0, 1250, 10,
+       "Zorvane v2.5 - Points: 10.00 P - Bid: 0.10 P - Profit: 12.50 -  Framerate:100"},
+      {1, 1, 3, 10, 0, 16,
+       "Zorvane v2.5 - Points: 10.00 P - Bid: 0.10 P - Profit: 0.00 - Free Games: 3 von 10 -  "
+       "Framerate:63"},
+      {0, 1, 1, 20, 5, 0,
+       "Zorvane v2.5 - Punkte: 10.00 P - Einsatz: 0.10 P - Gewinn: 0.05 - Freispiele: 1 von 20 -  "
+       "Framerate:0"},
+  };
+  for (const Case& c : cases) {
+    ChooseUiTexts(c.language);
+    Game.Points = 1000;
+    Game.Lines = 10;
+    Game.BetLevel = 1;
+    Game.GameMode = c.gameMode;
+    Game.FreeGamesPlayed = c.played;
+    Game.FreeGamesAwarded = c.awarded;
+    Game.ShownWin = c.shownWin;
+    game.Frame(c.msBetween);
+    game.Frame(c.msBetween);
+    EXPECT_EQ(plat::GetAppWindowTitle(0), c.expected);
+  }
+}
+
+TEST_F(LoopTest, PendingWinCaptionsTakeAndShowsGambleExceptWhenThePrizeIsWon) {
+  for (int32_t state : {1, 12}) {
+    SetControlState(4, 1);
+    SetControlVariable(1, "Text", "Spin");
+    SetControlDisabled(4, 1, 1);
+    GameState = state;
+    Game.PendingWin = 500;
+    game.Frame();
+    EXPECT_EQ(GetControlVariable(1, "Text"), "Take") << state;
+    EXPECT_EQ(GetControlState(4), state == 12 ? 1 : 0) << state;
+    EXPECT_EQ(GetControlDisabled(4), state == 12 ? 1 : 0) << state;
+  }
+}
+
+TEST_F(LoopTest, BigWinStartsOnlyAboveAScoreOfTen) {
+  for (int32_t score : {10, 11}) {
+    Game.BigWinActive = 0;
+    Game.WinScore = score;
+    Game.PendingWin = 700;
+    Game.ShownWin = 0;
+    game.Frame();
+    EXPECT_EQ(Game.BigWinActive, score > 10 ? 1 : 0) << score;
+    EXPECT_EQ(Game.WinScore, score > 10 ? 0 : score) << score;
+    EXPECT_EQ(Game.ShownWin, score > 10 ? 700 : 0) << score;
+  }
+}
+
+TEST_F(LoopTest, MouseIsHandedBackAtAnEdgeAndTakenAgainInside) {
+  game.Mouse(0, 300);
+  game.Frame();
+  EXPECT_EQ(MouseCaptured, 0);
+  EXPECT_FALSE(plat::MouseIsCaptured());
+  game.Mouse(400, 300);
+  game.Frame();
+  EXPECT_EQ(MouseCaptured, 1);
+  EXPECT_TRUE(plat::MouseIsCaptured());
+  EXPECT_FLOAT_EQ(plat::ScreenMouseX(), 400.0f);
+}
+
+}  // namespace
+}  // namespace zv
