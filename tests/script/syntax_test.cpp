@@ -145,6 +145,7 @@ TEST_F(Syntax, CompileMessages) {
       {"* 2", "Syntaktischer Fehler: Es wird ein Parameter zum Operator '*' erwartet."},
       {"2 * * 3", "Syntaktischer Fehler: Es wird ein Parameter zum Operator '*' erwartet."},
       {".5", "Syntaktischer Fehler: Es wird ein Parameter zum Operator '.' erwartet."},
+      {"+5", "Syntaktischer Fehler: Es wird ein Parameter zum Operator '+' erwartet."},
       {"2+=3", "Syntaktischer Fehler: Es wird ein Parameter zum Operator '=' erwartet."},
       {"1 && 1", "Syntaktischer Fehler: Es wird ein Parameter zum Operator '&' erwartet."},
       {"1 < = 2", "Syntaktischer Fehler: Es wird ein Parameter zum Operator '=' erwartet."},
@@ -191,6 +192,9 @@ TEST_F(Syntax, CompileMessages) {
       {"x.i; y", "Semantischer Fehler: Die Variable \"y\" ist nicht definiert."},
   };
   for (const auto& c : cases) EXPECT_EQ(Error(c.source), Cp(c.want)) << c.source;
+  // Bytes above 127 and control bytes are named as they stand.
+  EXPECT_EQ(Error(Cp("a Ä")), Cp("Lexikalischer Fehler: Ungültiges Zeichen \"Ä\""));
+  EXPECT_EQ(Error("1\x01"), Cp("Lexikalischer Fehler: Ungültiges Zeichen \"\x01\""));
 }
 
 TEST_F(Syntax, AcceptedForms) {
@@ -212,9 +216,10 @@ TEST_F(Syntax, NestingDepthIsBounded) {
   EXPECT_EQ(Error(chain), message);
   // Parentheses alone make no depth.
   EXPECT_EQ(Eval(std::string(5000, '(') + "7" + std::string(5000, ')')), "7");
+  // The deepest accepted tree still evaluates.
   std::string fine = "1";
-  for (int i = 0; i < 500; ++i) fine += "+1";
-  EXPECT_EQ(Eval(fine), "501");
+  for (int i = 0; i < 1000; ++i) fine += "+1";
+  EXPECT_EQ(Eval(fine), "1001");
 }
 
 TEST_F(Syntax, CodeLayout) {
