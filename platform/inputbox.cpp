@@ -15,6 +15,7 @@ namespace plat {
 namespace {
 
 TextInputHook g_hook;
+std::function<void(uint32_t)> g_openedHook;
 
 constexpr int kWidth = 440, kHeight = 150;
 constexpr size_t kMaxChars = 255;
@@ -128,6 +129,7 @@ std::optional<std::string> RunBox(const std::string& title, const std::string& p
   size_t caret = text.size();
   Uint32 id = SDL_GetWindowID(box.window);
   SDL_StartTextInput();
+  if (g_openedHook) g_openedHook(id);
   std::optional<std::string> answer;
   Uint32 caretSince = SDL_GetTicks();
   while (!answer) {
@@ -194,6 +196,7 @@ std::optional<std::string> RunBox(const std::string& title, const std::string& p
 }  // namespace
 
 void SetTextInputHook(TextInputHook hook) { g_hook = std::move(hook); }
+void SetTextInputOpenedHook(std::function<void(uint32_t)> hook) { g_openedHook = std::move(hook); }
 
 std::optional<std::string> ShowTextInputBox(const std::string& title, const std::string& prompt,
                                             const std::string& defaultText) {

@@ -1,6 +1,7 @@
 #pragma once
 // A modal box asking for one line of text: title, prompt, an edit field with
 // the default text, OK and Cancel (Return and Escape). Texts are Windows-1252.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,5 +22,9 @@ std::optional<std::string> ShowTextInputBox(const std::string& title, const std:
 using TextInputHook = std::function<std::optional<std::string>(
     const std::string& title, const std::string& prompt, const std::string& defaultText)>;
 void SetTextInputHook(TextInputHook hook);
+
+// Seam for the real box: called once it is on screen with its SDL window id,
+// so a test can feed it keys.
+void SetTextInputOpenedHook(std::function<void(uint32_t windowId)> hook);
 
 }  // namespace plat

@@ -1,0 +1,92 @@
+#include "platform/inputbox.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Restores the video driver setting a test changed.
+class DriverEnv {
+ public:
+  explicit DriverEnv(const char* driver) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    had_ = old != nullptr;
+    if (old) old_ = old;
+    if (driver) setenv("SDL_VIDEODRIVER", driver, 1);
+    else unsetenv("SDL_VIDEODRIVER");
+  }
+  ~DriverEnv() {
+    if (had_) setenv("SDL_VIDEODRIVER", old_.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+TEST(TextInputBox, WithoutAScreenItGivesUpAtOnce) {
+  DriverEnv env("dummy");
+  EXPECT_EQ(plat::ShowTextInputBox("NickName", "Choose", "Mustermann"), std::nullopt);
+  EXPECT_EQ(plat::AskForText("NickName", "Choose", "Mustermann"), "");
+}
+
+TEST(TextInputBox, HookScriptsTheAnswers) {
+  std::vector<std::optional<std::string>> script = {"Zed", "", std::nullopt};
+  size_t next = 0;
+  plat::SetTextInputHook([&](const std::string&, const std::string&, const std::string&) {
+    return script[next++];
+  });
+  EXPECT_EQ(plat::AskForText("t", "p", "d"), "Zed");
+  EXPECT_EQ(plat::ShowTextInputBox("t", "p", "d"), std::optional<std::string>(""));
+  EXPECT_EQ(plat::AskForText("t", "p", "d"), "");  // not shown reads as cancelled
+  plat::SetTextInputHook(nullptr);
+}
+
+// The real box on a real display (run under a virtual X server to see it).
+TEST(TextInputBox, KeysEditTheTextOnARealDisplay) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  DriverEnv env("x11");
+  struct Case {
+    const char* name;
+    std::vector<SDL_Keycode> before;
+    const char* typed;  // UTF-8
+    SDL_Keycode last;
+    std::optional<std::string> want;
+  } cases[] = {
+      {"typing after the default, Return", {}, "\xC3\xBC!", SDLK_RETURN, "Mustermann\xFC!"},
+      {"editing at the caret", {SDLK_HOME, SDLK_DELETE, SDLK_END, SDLK_BACKSPACE}, "X",
+       SDLK_KP_ENTER, "ustermanX"},
+      {"Escape cancels", {}, "abc", SDLK_ESCAPE, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::SetTextInputOpenedHook([&c](uint32_t id) {
+      auto key = [id](SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = id;
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+      };
+      for (SDL_Keycode k : c.before) key(k);
+      SDL_Event t{};
+      t.type = SDL_TEXTINPUT;
+      t.text.windowID = id;
+      std::strncpy(t.text.text, c.typed, sizeof t.text.text - 1);
+      SDL_PushEvent(&t);
+      key(c.last);
+    });
+    std::optional<std::string> got = plat::ShowTextInputBox("NickName", "Choose", "Mustermann");
+    plat::SetTextInputOpenedHook(nullptr);
+    if (!got) GTEST_SKIP() << "the display cannot show the box: " << SDL_GetError();
+    EXPECT_EQ(got, c.want);
+  }
+}
+
+}  // namespace
