@@ -187,25 +187,27 @@ TEST_F(SettingsTest, SettingsFolderIsMadeLevelByLevel) {
 }
 
 TEST(RandomInRange, StaysInsideTheRangeAndReachesBothEnds) {
-  int32_t seq = 0;
-  plat::SetRandomSource([&seq] { return seq++ % 2 ? 32767 : 0; });
-  bool low = false, high = false;
   struct Range {
     int32_t max, min;
-  } ranges[] = {{999999999, 99999999}, {5, 5}, {3, 1}};
+  } ranges[] = {{999999999, 99999999}, {5, 5}, {3, 1}, {1, 3}};
+  int32_t seq = 0;
+  plat::SetRandomSource([&seq] { return (seq++ * 12345) & 0x7FFF; });
   for (const Range& r : ranges) {
-    for (int i = 0; i < 200; ++i) {
+    bool low = false, high = false;
+    for (int i = 0; i < 2000; ++i) {
       int32_t v = RandomInRange(r.max, r.min);
-      ASSERT_GE(v, r.min);
-      ASSERT_LE(v, r.max);
+      ASSERT_GE(v, std::min(r.min, r.max));
+      ASSERT_LE(v, std::max(r.min, r.max));
+      low = low || v == std::min(r.min, r.max);
+      high = high || v == std::max(r.min, r.max);
+    }
+    if (r.max - r.min < 100 && r.min - r.max < 100) {
+      EXPECT_TRUE(low && high) << r.max << " " << r.min;
     }
   }
   plat::SetRandomSource([] { return 0; });
-  low = RandomInRange(999999999, 99999999) == 99999999;
+  EXPECT_EQ(RandomInRange(999999999, 99999999), 99999999);
   plat::SetRandomSource(nullptr);
-  for (int i = 0; i < 2000 && !high; ++i) high = RandomInRange(3, 1) == 3;
-  EXPECT_TRUE(low);
-  EXPECT_TRUE(high);
 }
 
 // A normal end takes what the player has won but not yet banked.
@@ -214,40 +216,45 @@ TEST_F(SettingsTest, ShutdownBanksUnsettledWinnings) {
   struct Case {
     const char* name;
     void (*setup)();
-    int32_t points, totalWon;
+    int32_t points, funPoints, totalWon;
   } cases[] = {
-      {"pending win", [] { Game.PendingWin = 250; Game.ShownWin = 250; }, 1250, 250},
+      {"pending win", [] { Game.PendingWin = 250; Game.ShownWin = 250; }, 1250, 5000, 250},
+      {"pending win in fun mode", [] { Game.FunMode = 1; Game.PendingWin = 40; }, 1000, 5040, 40},
       {"running count-up",
        [] {
-         CounterAnimations.clear();
          StartCounterAnimation(Game.Points, 700, 1000);
          Game.CountUpRunning = 1;
        },
-       1700, 0},
-      {"gamble", [] {
-         Game.PendingWin = 0;
+       1700, 5000, 0},
+      {"count-up with a win pending behind it",
+       [] {
+         StartCounterAnimation(Game.Points, 700, 1000);
+         Game.CountUpRunning = 1;
+         Game.PendingWin = 30;
+       },
+       1730, 5000, 30},
+      // A gamble ends on the step it holds.
+      {"gamble",
+       [] {
          RiskLadder.LadderActive = 1;
          RiskLadder.HeldStep = 3;
        },
-       1000 + 0, 0},
+       1000 + RiskLadderStepValue(3), 5000, RiskLadderStepValue(3)},
   };
-  // The gamble banks its held step's value.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove((folder_ + "Zorvane.Dat").c_str());
+    PutFile("Settings.dat", "[Options]\nNickName = A\n");
     Restart();
     ASSERT_EQ(Game.Points, 1000);
     c.setup();
-    int32_t expect = c.points;
-    int32_t expectWon = c.totalWon;
-    if (RiskLadder.LadderActive == 1) {
-      expect += RiskLadderStepValue(RiskLadder.HeldStep);
-      expectWon += RiskLadderStepValue(RiskLadder.HeldStep);
-    }
     EXPECT_EQ(SaveSettingsAndClose(), 0);
+    EXPECT_EQ(Game.PendingWin, 0);
+    EXPECT_TRUE(CounterAnimations.empty());
     Restart();
-    EXPECT_EQ(Game.Points, expect);
-    EXPECT_EQ(Game.TotalWon, expectWon);
+    EXPECT_EQ(Game.Points, c.points);
+    EXPECT_EQ(Game.FunPoints, c.funPoints);
+    EXPECT_EQ(Game.TotalWon, c.totalWon);
     ResetRiskLadder();
     CounterAnimations.clear();
   }
