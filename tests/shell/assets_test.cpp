@@ -170,50 +170,45 @@ TEST_F(AssetsTest, FileLoadersGiveNothingForMissingEmptyOrForeignFiles) {
   EXPECT_NE(f->data->glyphs[65], nullptr);
 }
 
-struct MissingFile {
-  const char* removed;  // data-relative path
-  int32_t language;
-  const char* box;      // what the fatal box says
-};
-
-class MissingFileTest : public AssetsTest, public ::testing::WithParamInterface<MissingFile> {};
-
-TEST_P(MissingFileTest, EndsTheGameWithTheRowsText) {
+TEST_F(AssetsTest, MissingFileEndsTheGameWithItsRowsText) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const MissingFile& c = GetParam();
-  DataMirror data({c.removed});
-  EXPECT_EXIT(
-      {
-        plat::SetDataRoot(data.Root());
-        PrintBoxes();
-        Game.Language = c.language;
-        LoadFonts();
-        LoadGraphics();
-        std::fprintf(stderr, "no fatal exit\n");
-        std::exit(3);
-      },
-      ::testing::ExitedWithCode(0), std::string("Fehler: ") + c.box);
+  struct Case {
+    const char* removed;  // data-relative path
+    int32_t language;
+    const char* box;      // what the fatal box says
+  } cases[] = {
+      {"gfx/ani/0.png", 0, "Fehler beim laden von Grafiken ani0 !\n"},
+      {"gfx/ani/1.png", 0, "Fehler beim laden von Grafiken ani2!\n"},
+      {"gfx/ani/blankmed.png", 0, "Fehler beim laden von grafik blank\n"},
+      {"gfx/borders/10.png", 0, "Fehler beim laden von Grafiken border 10!\n"},
+      {"Gfx/rahmen_innen.jpg", 0, "Fehler beim laden von Grafiken a2!\n"},
+      {"Gfx/punktetabelle2.jpg", 1, "Fehler beim laden von Grafiken 16!\n"},
+      {"Gfx/punktetabelle.jpg", 0, "Fehler beim laden von Grafiken 16!\n"},
+      {"Gfx/risiko/11.png", 0, "Fehler beim laden von Grafiken b11\n"},
+      {"Gfx/minigame/minigame9.jpg", 0, "Fehler beim laden von Grafiken d0!\n"},
+      {"Gfx/maus.png", 0, "Fehler beim laden von Grafik Maus!\n"},
+      {"Gfx/particle/particle_fire.png", 0, "Fehler beim laden von Grafiken parikel 1!\n"},
+      {"Gfx/highscore.png", 0, "Fehler beim laden von Grafiken highscore !\n"},
+      {"Gfx/Font/tahoma.tf", 0, "Can't open Font tahoma.tf\n"},
+      {"Gfx/Font/zorvane40.tf", 0, "Can't open Font zorvane40.tf\n"},
+      {"Gfx/Font/tahoma64.tf", 0, "Can't open Font tahoma64.tf\n"},
+  };
+  for (const Case& c : cases) {
+    DataMirror data({c.removed});
+    EXPECT_EXIT(
+        {
+          plat::SetDataRoot(data.Root());
+          PrintBoxes();
+          Game.Language = c.language;
+          LoadFonts();
+          LoadGraphics();
+          std::fprintf(stderr, "no fatal exit\n");
+          std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), std::string("Fehler: ") + c.box)
+        << c.removed;
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Rows, MissingFileTest,
-    ::testing::Values(
-        MissingFile{"gfx/ani/0.png", 0, "Fehler beim laden von Grafiken ani0 !\n"},
-        MissingFile{"gfx/ani/1.png", 0, "Fehler beim laden von Grafiken ani2!\n"},
-        MissingFile{"gfx/ani/blankmed.png", 0, "Fehler beim laden von grafik blank\n"},
-        MissingFile{"gfx/borders/10.png", 0, "Fehler beim laden von Grafiken border 10!\n"},
-        MissingFile{"Gfx/rahmen_innen.jpg", 0, "Fehler beim laden von Grafiken a2!\n"},
-        MissingFile{"Gfx/punktetabelle2.jpg", 1, "Fehler beim laden von Grafiken 16!\n"},
-        MissingFile{"Gfx/punktetabelle.jpg", 0, "Fehler beim laden von Grafiken 16!\n"},
-        MissingFile{"Gfx/risiko/11.png", 0, "Fehler beim laden von Grafiken b11\n"},
-        MissingFile{"Gfx/minigame/minigame9.jpg", 0, "Fehler beim laden von Grafiken d0!\n"},
-        MissingFile{"Gfx/maus.png", 0, "Fehler beim laden von Grafik Maus!\n"},
-        MissingFile{"Gfx/particle/particle_fire.png", 0,
-                    "Fehler beim laden von Grafiken parikel 1!\n"},
-        MissingFile{"Gfx/highscore.png", 0, "Fehler beim laden von Grafiken highscore !\n"},
-        MissingFile{"Gfx/Font/tahoma.tf", 0, "Can't open Font tahoma.tf\n"},
-        MissingFile{"Gfx/Font/zorvane40.tf", 0, "Can't open Font zorvane40.tf\n"},
-        MissingFile{"Gfx/Font/tahoma64.tf", 0, "Can't open Font tahoma64.tf\n"}));
 
 TEST_F(AssetsTest, TheOtherLanguagesPaytableIsNotNeeded) {
   DataMirror data({"Gfx/punktetabelle2.jpg"});
