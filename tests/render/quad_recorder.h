@@ -2,6 +2,7 @@
 // Records every quad the renderer draws, through the platform's draw hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
