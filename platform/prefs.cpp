@@ -164,8 +164,13 @@ int PreferencesFile::FindSectionLine(const std::string& name) const {
 
 void PreferencesFile::SelectSection(const std::string& name) { selected_ = name; }
 
-void PreferencesFile::WriteText(const std::string& key, const std::string& value) {
+void PreferencesFile::WriteText(const std::string& key, const std::string& rawValue) {
   if (!open_) return;
+  // A line end inside a value would end its line and start another one that
+  // could pose as a key or a section; the value could never be read back.
+  std::string value = rawValue;
+  for (char& c : value)
+    if (c == '\r' || c == '\n') c = ' ';
   int section = FindSectionLine(selected_);
   if (section < 0) {
     lines_.push_back({"[" + ToFile(selected_) + "]"});

@@ -37,6 +37,7 @@ class PreferencesFile {
   // is none, the next write appends it.
   void SelectSection(const std::string& name);
   // Replaces the key's value in the selected section, or appends a key line.
+  // Line ends inside the value become blanks.
   void WriteText(const std::string& key, const std::string& value);
 
   // The file's text as it would be written (for tests and diagnostics).

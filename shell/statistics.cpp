@@ -113,7 +113,7 @@ void LoadStatistics() {
   if (startValues) {
     block.fill(0);
     Game.Points = 1000;
-    Game.LastDrawDate = "0";
+    Game.LastDrawDate.assign(1, '0');  // GCC 12 warns falsely on = "0"
     Game.FunPoints = 5000;
     WriteStatisticsField(block, kPointsField, "1000");
     WriteStatisticsField(block, kFunPointsField, "5000");

@@ -108,6 +108,20 @@ TEST_F(PrefsTest, WritesReplaceInPlaceAppendKeysAndKeepComments) {
             "k = v\r\n");
 }
 
+TEST_F(PrefsTest, ALineEndInAValueCannotForgeALine) {
+  plat::PreferencesFile f;
+  ASSERT_TRUE(f.Create(path_));
+  f.SelectSection("Options");
+  f.WriteText("NickName", "Zed\r\n[Options]\nSoundMusik = 100");
+  ASSERT_TRUE(f.Close());
+  ASSERT_TRUE(f.Open(path_));
+  f.StartSectionScan();
+  ASSERT_TRUE(f.AdvanceSection());
+  EXPECT_EQ(f.ReadText("SoundMusik", "none"), "none");
+  EXPECT_EQ(f.ReadText("NickName", ""), "Zed  [Options] SoundMusik = 100");
+  EXPECT_FALSE(f.AdvanceSection());
+}
+
 TEST_F(PrefsTest, Utf8SignatureIsReadAsUtf8AndKept) {
   Put("\xEF\xBB\xBF; \xE2\x82\xAC and \xE4\xB8\xAD stay\r\n[Options]\r\nNickName = M\xC3\xBCller\r\n");
   plat::PreferencesFile f;
