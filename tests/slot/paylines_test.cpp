@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "slot_fixture.h"
 
 namespace zv::testing {
@@ -65,20 +68,32 @@ int32_t PlainRun(const int32_t* cells, bool extraWild) {
 }
 
 TEST_F(PaylinesTest, RunTestAgreesWithThePlainRuleOnEveryLine) {
-  // Every combination of five symbols, with and without Extra Wild. The run
-  // test sees the texts of the first three, four and five cells.
+  // Every combination of five symbols, with and without Extra Wild. A line's
+  // run is the best of the run tests on its first three, four and five
+  // cells; each distinct text is tested once and shared by the combinations
+  // that begin with it.
   for (int32_t extra = 0; extra <= 1; ++extra) {
     Game.ExtraWild = extra;
+    std::vector<int32_t> run3(12 * 12 * 12), run4(12 * 12 * 12 * 12);
     int32_t cells[5];
-    for (int32_t code = 0; code < 12 * 12 * 12 * 12 * 12; ++code) {
-      int32_t v = code;
-      for (int i = 4; i >= 0; --i) {
-        cells[i] = v % 12;
-        v /= 12;
+    auto decode = [&](int32_t code, int32_t length) {
+      for (int i = length - 1; i >= 0; --i) {
+        cells[i] = code % 12;
+        code /= 12;
       }
-      int32_t run = 0;
-      for (int32_t length = 3; length <= 5; ++length)
-        run = std::max(run, SubstituteWildsOnLine(LineText(cells, length), 0));
+    };
+    for (int32_t code = 0; code < 12 * 12 * 12; ++code) {
+      decode(code, 3);
+      run3[code] = SubstituteWildsOnLine(LineText(cells, 3), 0);
+    }
+    for (int32_t code = 0; code < 12 * 12 * 12 * 12; ++code) {
+      decode(code, 4);
+      run4[code] = SubstituteWildsOnLine(LineText(cells, 4), 0);
+    }
+    for (int32_t code = 0; code < 12 * 12 * 12 * 12 * 12; ++code) {
+      decode(code, 5);
+      const int32_t run = std::max({run3[code / 144], run4[code / 12],
+                                    SubstituteWildsOnLine(LineText(cells, 5), 0)});
       ASSERT_EQ(run, PlainRun(cells, extra == 1))
           << cells[0] << " " << cells[1] << " " << cells[2] << " " << cells[3] << " "
           << cells[4] << " extra " << extra;
