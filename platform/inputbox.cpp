@@ -91,7 +91,8 @@ struct Box {
     Text(label, r.x + (r.w - w) / 2, r.y + (r.h - TTF_FontHeight(font)) / 2, {0, 0, 0, 255});
   }
 
-  void Draw(const std::string& prompt, const std::string& text, size_t caret, bool caretOn) {
+  void Draw(const std::string& prompt, const std::string& text, size_t caret, bool caretOn,
+            bool selected) {
     SDL_SetRenderDrawColor(renderer, 240, 240, 240, 255);
     SDL_RenderClear(renderer);
     Text(prompt, 16, 16, {0, 0, 0, 255});
@@ -106,7 +107,14 @@ struct Box {
     SDL_Rect clip{kField.x + 1, kField.y + 1, kField.w - 2, kField.h - 2};
     SDL_RenderSetClipRect(renderer, &clip);
     int ty = kField.y + (kField.h - TTF_FontHeight(font)) / 2;
-    Text(text, kField.x + 6 - shift, ty, {0, 0, 0, 255});
+    if (selected && !text.empty()) {
+      SDL_Rect sel{kField.x + 5 - shift, ty, TextWidth(text) + 2, TTF_FontHeight(font)};
+      SDL_SetRenderDrawColor(renderer, 0, 90, 200, 255);
+      SDL_RenderFillRect(renderer, &sel);
+      Text(text, kField.x + 6 - shift, ty, {255, 255, 255, 255});
+    } else {
+      Text(text, kField.x + 6 - shift, ty, {0, 0, 0, 255});
+    }
     if (caretOn) {
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
       int x = kField.x + 6 - shift + caretX;
@@ -127,6 +135,8 @@ std::optional<std::string> RunBox(const std::string& title, const std::string& p
   if (!box.Open(title)) return std::nullopt;
   std::string text = defaultText.substr(0, kMaxChars);
   size_t caret = text.size();
+  // The default starts selected: typing replaces it, a caret key keeps it.
+  bool selected = !text.empty();
   Uint32 id = SDL_GetWindowID(box.window);
   SDL_StartTextInput();
   if (g_openedHook) g_openedHook(id);
@@ -134,7 +144,7 @@ std::optional<std::string> RunBox(const std::string& title, const std::string& p
   Uint32 caretSince = SDL_GetTicks();
   while (!answer) {
     bool caretOn = ((SDL_GetTicks() - caretSince) / 500) % 2 == 0;
-    box.Draw(prompt, text, caret, caretOn);
+    box.Draw(prompt, text, caret, caretOn, selected);
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, 100)) continue;
     do {
@@ -148,6 +158,11 @@ std::optional<std::string> RunBox(const std::string& title, const std::string& p
         case SDL_TEXTINPUT:
           if (e.text.windowID == id) {
             std::string add = Utf8ToCp1252(e.text.text);
+            if (selected) {
+              text.clear();
+              caret = 0;
+              selected = false;
+            }
             if (text.size() + add.size() <= kMaxChars) {
               text.insert(caret, add);
               caret += add.size();
@@ -158,6 +173,15 @@ std::optional<std::string> RunBox(const std::string& title, const std::string& p
         case SDL_KEYDOWN:
           if (e.key.windowID != id) break;
           caretSince = SDL_GetTicks();
+          if (selected && (e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_DELETE)) {
+            text.clear();
+            caret = 0;
+            selected = false;
+            break;
+          }
+          if (e.key.keysym.sym != SDLK_RETURN && e.key.keysym.sym != SDLK_KP_ENTER &&
+              e.key.keysym.sym != SDLK_ESCAPE)
+            selected = false;
           switch (e.key.keysym.sym) {
             case SDLK_RETURN:
             case SDLK_KP_ENTER: answer = text; break;
@@ -183,7 +207,10 @@ std::optional<std::string> RunBox(const std::string& title, const std::string& p
           if (e.button.windowID != id || e.button.button != SDL_BUTTON_LEFT) break;
           if (Inside(kOk, e.button.x, e.button.y)) answer = text;
           else if (Inside(kCancel, e.button.x, e.button.y)) answer = "";
-          else if (Inside(kField, e.button.x, e.button.y)) caret = text.size();
+          else if (Inside(kField, e.button.x, e.button.y)) {
+            caret = text.size();
+            selected = false;
+          }
           break;
         default: break;
       }

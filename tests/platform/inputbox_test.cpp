@@ -59,7 +59,10 @@ TEST(TextInputBox, KeysEditTheTextOnARealDisplay) {
     SDL_Keycode last;
     std::optional<std::string> want;
   } cases[] = {
-      {"typing after the default, Return", {}, "\xC3\xBC!", SDLK_RETURN, "Mustermann\xFC!"},
+      {"untouched default, Return", {}, "", SDLK_RETURN, "Mustermann"},
+      {"typing replaces the selected default", {}, "\xC3\xBC!", SDLK_RETURN, "\xFC!"},
+      {"a caret key keeps the default", {SDLK_END}, "s", SDLK_RETURN, "Mustermanns"},
+      {"backspace clears the selected default", {SDLK_BACKSPACE}, "Zed", SDLK_RETURN, "Zed"},
       {"editing at the caret", {SDLK_HOME, SDLK_DELETE, SDLK_END, SDLK_BACKSPACE}, "X",
        SDLK_KP_ENTER, "ustermanX"},
       {"Escape cancels", {}, "abc", SDLK_ESCAPE, ""},
@@ -75,11 +78,13 @@ TEST(TextInputBox, KeysEditTheTextOnARealDisplay) {
         SDL_PushEvent(&e);
       };
       for (SDL_Keycode k : c.before) key(k);
-      SDL_Event t{};
-      t.type = SDL_TEXTINPUT;
-      t.text.windowID = id;
-      std::strncpy(t.text.text, c.typed, sizeof t.text.text - 1);
-      SDL_PushEvent(&t);
+      if (*c.typed) {
+        SDL_Event t{};
+        t.type = SDL_TEXTINPUT;
+        t.text.windowID = id;
+        std::strncpy(t.text.text, c.typed, sizeof t.text.text - 1);
+        SDL_PushEvent(&t);
+      }
       key(c.last);
     });
     std::optional<std::string> got = plat::ShowTextInputBox("NickName", "Choose", "Mustermann");
