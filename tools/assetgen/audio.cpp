@@ -343,9 +343,11 @@ void Melody(Track& tr, double bpm, double start, const std::vector<Note>& notes,
 }
 
 Track TitleMusic() {
-  const double bpm = 92, beat = 60.0 / bpm, bar = 4 * beat;
-  std::vector<Chord> chords = {Minor(21), Major(17), Major(12), Major(19), Minor(21), Major(17), Major(19), Minor(21)};
-  Track tr(bar * 8 + 2.5);
+  // two bars of pads and arpeggios, four with drums and the melody, then
+  // the closing chord: about 17 seconds
+  const double bpm = 100, beat = 60.0 / bpm, bar = 4 * beat;
+  std::vector<Chord> chords = {Minor(21), Major(17), Major(12), Major(19), Major(17), Major(19)};
+  Track tr(bar * 6 + 3.0);
   Groove intro;
   intro.kick4 = false;
   intro.snare = false;
@@ -355,20 +357,19 @@ Track TitleMusic() {
   intro.padGain = 0.9;
   Arrange(tr, bpm, {chords[0], chords[1]}, intro, 0, 1);
   Groove full = intro;
-  full.kick4 = false;
   full.snare = true;
   full.hats = true;
   full.arpDiv = 4;
   full.drumGain = 0.7;
-  std::vector<Chord> rest(chords.begin() + 2, chords.end() - 1);
-  Arrange(tr, bpm, rest, full, 2 * bar, 2);
-  // the closing chord rings out
-  for (int k : {57, 64, 69, 72, 76}) tr.Add(7 * bar, Pad(NoteHz(k), 2.0, 0.05, 1.2), (k % 5 - 2) * 0.25, 0.5);
-  tr.Add(7 * bar, Kick(), 0, 0.9);
-  tr.Add(7 * bar, Bell(NoteHz(81), 3.0, 3.5, 2.0, 1.2), 0.2, 0.35);
-  std::vector<Note> mel = {{0, 1.5, 76}, {1.5, 0.5, 74}, {2, 1, 72}, {3, 1, 71}, {4, 2, 72}, {6, 1, 74}, {7, 1, 76},
-                           {8, 1.5, 79}, {9.5, 0.5, 77}, {10, 1, 76}, {11, 1, 74}, {12, 3, 76}, {15, 1, 0},
-                           {16, 1.5, 81}, {17.5, 0.5, 79}, {18, 1, 77}, {19, 1, 76}, {20, 2, 74}, {22, 2, 71}};
+  Arrange(tr, bpm, {chords[2], chords[3], chords[4], chords[5]}, full, 2 * bar, 2);
+  // the closing A minor chord rings out
+  for (int k : {57, 64, 69, 72, 76}) tr.Add(6 * bar, Pad(NoteHz(k), 1.6, 0.05, 0.9), (k % 5 - 2) * 0.25, 0.5);
+  tr.Add(6 * bar, Bass(NoteHz(45), 1.2), 0, 0.6);
+  tr.Add(6 * bar, Kick(), 0, 0.9);
+  tr.Add(6 * bar, Bell(NoteHz(81), 2.8, 3.5, 2.0, 1.0), 0.2, 0.35);
+  std::vector<Note> mel = {{0, 1.5, 76}, {1.5, 0.5, 74}, {2, 1, 72}, {3, 1, 71},  {4, 1.5, 72},
+                           {5.5, 0.5, 74}, {6, 1, 76}, {7, 1, 79}, {8, 1.5, 81}, {9.5, 0.5, 79},
+                           {10, 1, 77}, {11, 1, 76}, {12, 1, 74}, {13, 1, 74}, {14, 2, 71}};
   Melody(tr, bpm, 2 * bar, mel, 0.32);
   Reverb(tr, 0.35);
   Master(tr, 0.12);
@@ -521,12 +522,12 @@ Track WinSound(int k) {
   static const int scale[10] = {72, 74, 76, 79, 81, 84, 86, 88, 91, 93};
   int top = scale[k];
   Track tr(1.0 + k * 0.05);
-  int notes[3] = {top - 7, top - 3, top};
-  for (int i = 0; i < 3; ++i) {
-    tr.Add(i * 0.06, Bell(NoteHz(notes[i]), 0.8, 2.0, 1.4, 0.3 + 0.02 * k), -0.4 + 0.4 * i, 0.4);
-    tr.Add(i * 0.06, Pluck(NoteHz(notes[i] - 12), 0.6, 50 + i + k * 3, 0.7), 0.3 - 0.3 * i, 0.3);
-  }
-  if (k >= 4) tr.Add(0.18, Bell(NoteHz(top + 12), 0.8, 3.5, 1.0, 0.35), 0.3, 0.2 + 0.02 * k);
+  // two quick grace notes lead up to the ringing main note
+  tr.Add(0.0, Bell(NoteHz(top - 7), 0.3, 2.0, 1.2, 0.09), -0.4, 0.25);
+  tr.Add(0.06, Bell(NoteHz(top - 3), 0.3, 2.0, 1.2, 0.09), 0.0, 0.25);
+  tr.Add(0.12, Bell(NoteHz(top), 0.85, 2.0, 1.4, 0.32 + 0.02 * k), 0.3, 0.5);
+  tr.Add(0.12, Pluck(NoteHz(top), 0.7, 50 + k * 3, 0.7), -0.3, 0.22);
+  if (k >= 4) tr.Add(0.2, Bell(NoteHz(top + 12), 0.6, 3.5, 1.0, 0.2), 0.3, 0.08 + 0.01 * k);
   Reverb(tr, 0.3);
   Master(tr, 0.09 + 0.004 * k, 0.85);
   return tr;

@@ -688,14 +688,14 @@ Image SymbolFrame(int symbol, int frame) {
   double t = static_cast<double>(frame) / kFrames;
   double e = Envelope(t);
   const SymbolLook& look = kLooks[symbol];
-  double scale = 1.0 + 0.09 * e;
-  if (symbol == 12) scale = 1.0 + 0.14 * e;
+  double scale = 1.0 + 0.07 * e;
+  if (symbol == 12) scale = 1.0 + 0.1 * e;
 
   Canvas body(kCellW, kCellH);
   {
     cairo_t* cr = body.cr();
-    cairo_translate(cr, kCellW / 2.0, kCellH / 2.0 - 4);
-    cairo_scale(cr, 0.94 * scale, 0.94 * scale);
+    cairo_translate(cr, kCellW / 2.0, kCellH / 2.0 - 2);
+    cairo_scale(cr, 0.88 * scale, 0.88 * scale);
     DrawBody(cr, symbol, t, e);
   }
   Canvas out(kCellW, kCellH);

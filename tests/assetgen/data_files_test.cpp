@@ -1,0 +1,534 @@
+// Checks the generated data folder: every file the game loads is there under
+// its exact name, decodes, and has the geometry the game draws it with.
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DataDir() {
+  const char* d = std::getenv("ZV_DATA_DIR");
+  return d ? d : "data";
+}
+
+std::vector<uint8_t> ReadAll(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // straight alpha
+  uint8_t Alpha(int x, int y) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
+  const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+bool DecodePng(const std::vector<uint8_t>& bytes, Picture& out) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return false;
+  img.format = PNG_FORMAT_RGBA;
+  out.width = static_cast<int>(img.width);
+  out.height = static_cast<int>(img.height);
+  out.rgba.resize(PNG_IMAGE_SIZE(img));
+  bool ok = png_image_finish_read(&img, nullptr, out.rgba.data(), 0, nullptr) != 0;
+  png_image_free(&img);
+  return ok;
+}
+
+bool DecodeJpeg(const std::vector<uint8_t>& bytes, Picture& out) {
+  if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, bytes.data(), bytes.size());
+  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  out.width = static_cast<int>(cinfo.output_width);
+  out.height = static_cast<int>(cinfo.output_height);
+  out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 255);
+  std::vector<uint8_t> row(static_cast<size_t>(out.width) * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    int y = static_cast<int>(cinfo.output_scanline);
+    JSAMPROW r = row.data();
+    jpeg_read_scanlines(&cinfo, &r, 1);
+    for (int x = 0; x < out.width; ++x)
+      for (int c = 0; c < 3; ++c) out.rgba[(static_cast<size_t>(y) * out.width + x) * 4 + c] = row[x * 3 + c];
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+Picture LoadPicture(const std::string& rel) {
+  Picture p;
+  std::vector<uint8_t> bytes = ReadAll(fs::path(DataDir()) / rel);
+  bool ok = rel.ends_with(".jpg") ? DecodeJpeg(bytes, p) : DecodePng(bytes, p);
+  EXPECT_TRUE(ok) << rel << " does not decode";
+  return p;
+}
+
+// Mean absolute difference of two equally sized regions (all four channels).
+double RegionDifference(const Picture& a, int ax, int ay, const Picture& b, int bx, int by, int w, int h) {
+  double sum = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = a.At(ax + x, ay + y);
+      const uint8_t* q = b.At(bx + x, by + y);
+      for (int c = 0; c < 4; ++c) sum += std::abs(p[c] * (c == 3 ? 1 : p[3] / 255.0) - q[c] * (c == 3 ? 1 : q[3] / 255.0));
+    }
+  return sum / (static_cast<double>(w) * h * 4);
+}
+
+int OpaquePixels(const Picture& p, int x0, int y0, int w, int h, int minAlpha = 128) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) n += p.Alpha(x, y) >= minAlpha;
+  return n;
+}
+
+struct PictureCase {
+  std::string path;
+  int width, height;  // 0: any size up to the limit below
+};
+
+std::vector<PictureCase> PictureCases() {
+  std::vector<PictureCase> v;
+  for (int i = 0; i <= 13; ++i) v.push_back({"gfx/ani/" + std::to_string(i) + ".png", 1000, 800});
+  v.push_back({"gfx/ani/blankmed.png", 200, 160});
+  v.push_back({"gfx/ani/respinsmall.png", 1800, 1600});
+  for (int i = 1; i <= 10; ++i) v.push_back({"gfx/borders/" + std::to_string(i) + ".png", 200, 160});
+  for (int i = 2; i <= 5; ++i) v.push_back({"Gfx/Powers/" + std::to_string(i) + ".png", 72, 72});
+  v.push_back({"Gfx/rahmen_innen.jpg", 1280, 768});
+  v.push_back({"Gfx/punktetabelle.jpg", 1280, 768});
+  v.push_back({"Gfx/punktetabelle2.jpg", 1280, 768});
+  for (int i = 0; i <= 15; ++i) v.push_back({"Gfx/risiko/" + std::to_string(i) + ".png", 181, 807});
+  v.push_back({"Gfx/risiko/risikoleiter.png", 181, 807});
+  for (int i = 1; i <= 12; ++i) v.push_back({"Gfx/minigame/minigame" + std::to_string(i) + ".jpg", 1013, 500});
+  v.push_back({"Gfx/overlay.png", 0, 0});
+  v.push_back({"Gfx/maus.png", 0, 0});
+  for (const char* n : {"particle_fire", "particle_flare", "particle_yellow", "particle_fire1", "particle_fire2"})
+    v.push_back({std::string("Gfx/particle/") + n + ".png", 0, 0});
+  v.push_back({"Gfx/bigwin.png", 0, 0});
+  v.push_back({"Gfx/bigwin_window.png", 0, 0});
+  v.push_back({"Gfx/bigwin_window2.png", 0, 0});
+  v.push_back({"Gfx/highscore.png", 300, 300});
+  v.push_back({"Gfx/titelscreen.png", 400, 200});
+  return v;
+}
+
+TEST(DataFiles, EveryPictureIsPresentDecodesAndHasItsSize) {
+  for (const PictureCase& c : PictureCases()) {
+    SCOPED_TRACE(c.path);
+    fs::path p = fs::path(DataDir()) / c.path;
+    // the exact spelling, not a case-blind match
+    ASSERT_TRUE(fs::is_regular_file(p)) << "missing";
+    Picture pic = LoadPicture(c.path);
+    if (c.width) {
+      EXPECT_EQ(pic.width, c.width);
+      EXPECT_EQ(pic.height, c.height);
+    } else {
+      EXPECT_GT(pic.width, 0);
+      EXPECT_LE(pic.width, 1280);
+      EXPECT_LE(pic.height, 768);
+    }
+    EXPECT_GT(OpaquePixels(pic, 0, 0, pic.width, pic.height, 40), 0) << "an empty picture";
+  }
+}
+
+// The reels show frame 0 of a symbol sheet; the 25 frames are the win
+// animation, which must move and come back to the rest picture.
+TEST(DataFiles, SymbolSheetsAnimateAndLoopToTheirRestFrame) {
+  for (int s = 0; s <= 13; ++s) {
+    SCOPED_TRACE("symbol " + std::to_string(s));
+    Picture sheet = LoadPicture("gfx/ani/" + std::to_string(s) + ".png");
+    ASSERT_EQ(sheet.width, 1000);
+    EXPECT_GT(OpaquePixels(sheet, 0, 0, 200, 160), 200 * 160 / 12) << "frame 0 shows too little";
+    // the middle of the animation differs clearly from the rest picture
+    EXPECT_GT(RegionDifference(sheet, 0, 0, sheet, 2 * 200, 2 * 160, 200, 160), 4.0);
+    // the last frame is close to frame 0, so the one-second loop does not jump
+    double endJump = RegionDifference(sheet, 4 * 200, 4 * 160, sheet, 0, 0, 200, 160);
+    double midJump = RegionDifference(sheet, 2 * 200, 2 * 160, sheet, 0, 0, 200, 160);
+    EXPECT_LT(endJump, midJump * 0.6);
+    // every frame keeps its picture inside its own cell: the edge rows are clear
+    for (int f = 0; f < 25; ++f) {
+      int ox = (f % 5) * 200, oy = (f / 5) * 160;
+      EXPECT_EQ(OpaquePixels(sheet, ox, oy, 200, 1, 200), 0) << "frame " << f << " touches its top edge";
+    }
+  }
+}
+
+TEST(DataFiles, SymbolsAtRestDifferFromEachOther) {
+  std::vector<Picture> sheets;
+  for (int s = 0; s <= 11; ++s) sheets.push_back(LoadPicture("gfx/ani/" + std::to_string(s) + ".png"));
+  for (int a = 0; a < 12; ++a)
+    for (int b = a + 1; b < 12; ++b)
+      EXPECT_GT(RegionDifference(sheets[a], 0, 0, sheets[b], 0, 0, 200, 160), 8.0)
+          << "symbols " << a << " and " << b << " look alike";
+}
+
+// The respin overlay is read as 70 windows of 200 x 480, frame f at
+// ((f mod 9) x 200, (f div 9) x 160); every window must show the overlay.
+TEST(DataFiles, RespinOverlayWindowsAllShowTheOverlayAndMove) {
+  Picture sheet = LoadPicture("gfx/ani/respinsmall.png");
+  ASSERT_EQ(sheet.width, 1800);
+  ASSERT_EQ(sheet.height, 1600);
+  double prevDiff = 0;
+  for (int f = 0; f < 70; ++f) {
+    int x = (f % 9) * 200, y = (f / 9) * 160;
+    ASSERT_LE(y + 480, sheet.height) << "frame " << f;
+    EXPECT_GT(OpaquePixels(sheet, x, y, 200, 480, 20), 200 * 480 / 2) << "frame " << f << " is mostly empty";
+    if (f > 0) {
+      int px = ((f - 1) % 9) * 200, py = ((f - 1) / 9) * 160;
+      prevDiff = RegionDifference(sheet, px, py, sheet, x, y, 200, 480);
+      EXPECT_GT(prevDiff, 0.5) << "frame " << f << " does not move";
+    }
+  }
+}
+
+struct LineColour {
+  int r, g, b;
+};
+
+TEST(DataFiles, PaylineBordersAreHollowFramesInTheLineColours) {
+  const LineColour colours[10] = {{198, 0, 12},  {0, 195, 202}, {200, 120, 0}, {33, 203, 0},  {100, 21, 210},
+                                  {0, 88, 199},  {184, 0, 200}, {193, 198, 0}, {0, 204, 89}, {0, 198, 129}};
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE("border " + std::to_string(i + 1));
+    Picture p = LoadPicture("gfx/borders/" + std::to_string(i + 1) + ".png");
+    ASSERT_EQ(p.width, 200);
+    EXPECT_EQ(OpaquePixels(p, 40, 40, 120, 80, 1), 0) << "the inside must stay transparent";
+    // on the frame's right edge, half way down, the line's colour shows
+    const uint8_t* px = p.At(200 - 7 - 2, 80);
+    EXPECT_GT(px[3], 200);
+    double dr = px[0] - colours[i].r, dg = px[1] - colours[i].g, db = px[2] - colours[i].b;
+    EXPECT_LT(std::sqrt(dr * dr + dg * dg + db * db), 90.0);
+  }
+}
+
+// Overlay N lights rung N of the ladder; rung 15 is at the top.
+TEST(DataFiles, LadderOverlaysLightTheirOwnRungFromBottomToTop) {
+  double prevY = 1e9;
+  for (int step = 0; step <= 15; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    Picture p = LoadPicture("Gfx/risiko/" + std::to_string(step) + ".png");
+    double sumY = 0;
+    int n = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        if (p.Alpha(x, y) > 200) {
+          sumY += y;
+          ++n;
+        }
+    ASSERT_GT(n, 0);
+    double cy = sumY / n;
+    EXPECT_LT(cy, prevY);
+    prevY = cy;
+  }
+}
+
+// ---- fonts -------------------------------------------------------------------------
+
+uint32_t Crc32(const uint8_t* d, size_t n) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    c ^= d[i];
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+int16_t I16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+
+struct FontGlyphEntry {
+  int code, ox, oy, ow, oh, sx, sy, sw, sh;
+};
+
+struct ParsedFont {
+  bool signature = false, ended = false, crcOk = true;
+  std::vector<uint8_t> image;
+  std::vector<FontGlyphEntry> glyphs;
+  std::vector<std::array<int, 3>> kerning;
+};
+
+ParsedFont ParseFont(const std::vector<uint8_t>& f) {
+  ParsedFont out;
+  static const uint8_t sig[8] = {0x54, 0x83, 0x7C, 0x31, 0x2E, 0x34, 0x30, 0x7C};
+  out.signature = f.size() >= 8 && std::equal(sig, sig + 8, f.begin());
+  size_t pos = 8;
+  while (out.signature && pos + 8 <= f.size()) {
+    uint32_t size = U32(&f[pos]), crc = U32(&f[pos + 4]);
+    if (size < 4 || pos + 8 + size > f.size()) break;
+    const uint8_t* data = &f[pos + 8];
+    if (Crc32(data, size) != crc) {
+      out.crcOk = false;
+      break;
+    }
+    uint32_t type = U32(data);
+    const uint8_t* body = data + 4;
+    size_t bodyLen = size - 4;
+    if (type == 0) {
+      out.ended = true;
+      break;
+    }
+    if (type == 1) out.image.assign(body, body + bodyLen);
+    if (type == 2 && bodyLen >= 4) {
+      uint32_t n = U32(body);
+      EXPECT_EQ(4 + n * 18, bodyLen);
+      for (uint32_t i = 0; i < n && 4 + (i + 1) * 18 <= bodyLen; ++i) {
+        const uint8_t* e = body + 4 + i * 18;
+        out.glyphs.push_back({e[0] | (e[1] << 8), I16(e + 2), I16(e + 4), I16(e + 6), I16(e + 8), I16(e + 10),
+                              I16(e + 12), I16(e + 14), I16(e + 16)});
+      }
+    }
+    if (type == 3 && bodyLen >= 4) {
+      uint32_t n = U32(body);
+      EXPECT_EQ(4 + n * 6, bodyLen);
+      for (uint32_t i = 0; i < n && 4 + (i + 1) * 6 <= bodyLen; ++i) {
+        const uint8_t* e = body + 4 + i * 6;
+        out.kerning.push_back({e[0] | (e[1] << 8), e[2] | (e[3] << 8), I16(e + 4)});
+      }
+    }
+    pos += 8 + size;
+  }
+  return out;
+}
+
+struct FontCase {
+  std::string path;
+  int minLineHeight, maxLineHeight;
+};
+
+TEST(DataFiles, FontsHaveValidChunksAndCoverTheGamesCharacters) {
+  const FontCase cases[] = {
+      {"Gfx/Font/tahoma.tf", 16, 24}, {"Gfx/Font/tahoma64.tf", 64, 84}, {"Gfx/Font/zorvane40.tf", 40, 56}};
+  // Every Windows-1252 character from 32 to 255 the code page defines.
+  std::vector<int> wanted;
+  for (int c = 32; c <= 255; ++c)
+    if (c != 0x7F && c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) wanted.push_back(c);
+  for (const FontCase& fc : cases) {
+    SCOPED_TRACE(fc.path);
+    ParsedFont font = ParseFont(ReadAll(fs::path(DataDir()) / fc.path));
+    ASSERT_TRUE(font.signature);
+    EXPECT_TRUE(font.crcOk);
+    EXPECT_TRUE(font.ended) << "no end chunk";
+    Picture sheet;
+    ASSERT_TRUE(DecodePng(font.image, sheet)) << "glyph picture does not decode";
+    std::vector<const FontGlyphEntry*> byCode(256, nullptr);
+    for (const FontGlyphEntry& g : font.glyphs) {
+      ASSERT_LE(g.code, 255);
+      byCode[g.code] = &g;
+      EXPECT_GE(g.sx, 0);
+      EXPECT_GE(g.sy, 0);
+      EXPECT_LE(g.sx + g.sw, sheet.width) << "glyph " << g.code;
+      EXPECT_LE(g.sy + g.sh, sheet.height) << "glyph " << g.code;
+      EXPECT_GT(g.ow, 0) << "glyph " << g.code << " has no advance";
+    }
+    for (int c : wanted) EXPECT_NE(byCode[c], nullptr) << "no glyph for " << c;
+    ASSERT_NE(byCode[' '], nullptr);
+    int line = byCode[' ']->oh;
+    EXPECT_GE(line, fc.minLineHeight);
+    EXPECT_LE(line, fc.maxLineHeight);
+    for (const FontGlyphEntry& g : font.glyphs) EXPECT_EQ(g.oh, line) << "glyph " << g.code;
+    // letters sit inside the line box and draw something
+    for (int c : {0x41 /* A */, 0x67 /* g */, 0x57 /* W */, 0xE4 /* a umlaut */, 0xDF /* sharp s */, 0x30 /* 0 */}) {
+      const FontGlyphEntry* g = byCode[c];
+      ASSERT_NE(g, nullptr);
+      EXPECT_GT(g->sw * g->sh, 0);
+      EXPECT_GE(g->oy, -4) << c;
+      EXPECT_LE(g->oy + g->sh, line + 4) << c;
+      EXPECT_GT(OpaquePixels(sheet, g->sx, g->sy, g->sw, g->sh, 128), 0) << c;
+    }
+    // the face's kerning comes along, e.g. the tight pair A V
+    bool av = false;
+    for (auto& k : font.kerning) av |= (k[0] == 'A' && k[1] == 'V' && k[2] < 0);
+    EXPECT_TRUE(av);
+  }
+}
+
+// ---- sounds ------------------------------------------------------------------------
+
+struct Sound {
+  int rate = 0, channels = 0;
+  std::vector<float> mono;  // channels averaged
+  double peak = 0, rms = 0;
+  std::vector<float> left, right;
+};
+
+bool DecodeOgg(const std::string& rel, Sound& out) {
+  OggVorbis_File vf;
+  std::string path = (fs::path(DataDir()) / rel).string();
+  if (ov_fopen(path.c_str(), &vf) != 0) return false;
+  vorbis_info* vi = ov_info(&vf, -1);
+  out.rate = static_cast<int>(vi->rate);
+  out.channels = vi->channels;
+  float** pcm;
+  int section;
+  long n;
+  while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0) {
+    for (long i = 0; i < n; ++i) {
+      float l = pcm[0][i], r = out.channels > 1 ? pcm[1][i] : l;
+      out.left.push_back(l);
+      out.right.push_back(r);
+      out.mono.push_back(0.5f * (l + r));
+      out.peak = std::max(out.peak, static_cast<double>(std::max(std::abs(l), std::abs(r))));
+      out.rms += 0.5 * (l * l + r * r);
+    }
+  }
+  ov_clear(&vf);
+  if (out.mono.empty()) return false;
+  out.rms = std::sqrt(out.rms / out.mono.size());
+  return n == 0;
+}
+
+struct SoundCase {
+  std::string path;
+  double minSeconds, maxSeconds;
+  bool loop;
+  bool music;
+};
+
+TEST(DataFiles, SoundsDecodeAtCdRateWithSensibleLengthsAndLevels) {
+  std::vector<SoundCase> cases = {
+      {"Sound/intro.ogg", 10, 20, false, true},      {"Sound/back011.ogg", 3.0, 4.5, false, true},
+      {"Sound/back012.ogg", 3.0, 4.5, false, true},  {"Sound/back02.ogg", 6, 40, true, true},
+      {"Sound/backmini.ogg", 4, 40, true, true},     {"Sound/Planet.ogg", 0.3, 3, false, false},
+      {"Sound/Planet2.ogg", 0.3, 3, false, false},   {"Sound/Trommel3.ogg", 0.3, 3, false, false},
+      {"Sound/Trommel4.ogg", 0.3, 3, false, false},  {"Sound/klick.ogg", 0.01, 0.5, false, false},
+      {"Sound/ExtraWalze.ogg", 0.5, 4, true, false},
+  };
+  for (int k = 1; k <= 4; ++k) cases.push_back({"Sound/Leiter" + std::to_string(k) + ".ogg", 0.05, 0.6, false, false});
+  for (int k = 1; k <= 10; ++k) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Sound/Gewinn%02d.ogg", k);
+    cases.push_back({name, 0.3, 2.5, false, false});
+  }
+  double musicMin = 1, musicMax = 0;
+  for (const SoundCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_TRUE(fs::is_regular_file(fs::path(DataDir()) / c.path)) << "missing";
+    Sound s;
+    ASSERT_TRUE(DecodeOgg(c.path, s)) << "does not decode";
+    EXPECT_EQ(s.rate, 44100);
+    double secs = static_cast<double>(s.mono.size()) / s.rate;
+    EXPECT_GE(secs, c.minSeconds);
+    EXPECT_LE(secs, c.maxSeconds);
+    EXPECT_LE(s.peak, 1.0) << "clips";
+    EXPECT_GT(s.rms, 0.01) << "nearly silent";
+    if (c.music) {
+      musicMin = std::min(musicMin, s.rms);
+      musicMax = std::max(musicMax, s.rms);
+    }
+    size_t n = s.mono.size();
+    // typical step between neighbouring samples, for judging the seams
+    double step = 0;
+    for (size_t i = 1; i < n; ++i) step += std::abs(s.mono[i] - s.mono[i - 1]);
+    step /= (n - 1);
+    if (c.loop) {
+      // the end runs into the start without a click
+      for (const std::vector<float>* ch : {&s.left, &s.right})
+        EXPECT_LT(std::abs(ch->back() - ch->front()), std::max(8 * step, 0.02));
+    } else {
+      // one-shots start and end in silence
+      EXPECT_LT(std::abs(s.mono.front()), 0.02);
+      EXPECT_LT(std::abs(s.mono.back()), 0.02);
+    }
+  }
+  // the music tracks are balanced against each other (within 6 dB)
+  EXPECT_LT(musicMax / musicMin, 2.0);
+}
+
+// The strongest pitch of a stretch of sound, scanned in quarter-tone steps.
+double DominantHz(const std::vector<float>& x, size_t from, size_t to, int rate) {
+  double best = 0, bestHz = 0;
+  for (double midi = 48; midi <= 108; midi += 0.5) {
+    double hz = 440.0 * std::pow(2.0, (midi - 69) / 12.0), re = 0, im = 0;
+    for (size_t i = from; i < to; ++i) {
+      double w = 0.5 - 0.5 * std::cos(2 * M_PI * (i - from) / (to - from));
+      re += x[i] * w * std::cos(2 * M_PI * hz * i / rate);
+      im += x[i] * w * std::sin(2 * M_PI * hz * i / rate);
+    }
+    double m = re * re + im * im;
+    if (m > best) {
+      best = m;
+      bestHz = hz;
+    }
+  }
+  return bestHz;
+}
+
+TEST(DataFiles, WinSoundsRiseInPitch) {
+  double prev = 0;
+  for (int k = 1; k <= 10; ++k) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Sound/Gewinn%02d.ogg", k);
+    Sound s;
+    ASSERT_TRUE(DecodeOgg(name, s));
+    size_t from = static_cast<size_t>(0.15 * s.rate), to = std::min(s.mono.size(), from + s.rate / 5);
+    double hz = DominantHz(s.mono, from, to, s.rate);
+    EXPECT_GT(hz, prev) << name;
+    prev = hz;
+  }
+}
+
+// ---- video -------------------------------------------------------------------------
+
+TEST(DataFiles, IntroIsAnEightSecondMpeg1Video) {
+  std::string path = (fs::path(DataDir()) / "Intro.mpg").string();
+  ASSERT_TRUE(fs::is_regular_file(path));
+  AVFormatContext* fmt = nullptr;
+  ASSERT_EQ(avformat_open_input(&fmt, path.c_str(), nullptr, nullptr), 0);
+  ASSERT_GE(avformat_find_stream_info(fmt, nullptr), 0);
+  int vs = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  ASSERT_GE(vs, 0);
+  AVCodecParameters* par = fmt->streams[vs]->codecpar;
+  EXPECT_EQ(par->codec_id, AV_CODEC_ID_MPEG1VIDEO);
+  EXPECT_EQ(par->width, 640);
+  EXPECT_EQ(par->height, 384);
+  const AVCodec* dec = avcodec_find_decoder(par->codec_id);
+  AVCodecContext* ctx = avcodec_alloc_context3(dec);
+  avcodec_parameters_to_context(ctx, par);
+  ASSERT_EQ(avcodec_open2(ctx, dec, nullptr), 0);
+  AVPacket* pkt = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  int frames = 0;
+  while (av_read_frame(fmt, pkt) >= 0) {
+    if (pkt->stream_index == vs && avcodec_send_packet(ctx, pkt) >= 0)
+      while (avcodec_receive_frame(ctx, frame) >= 0) ++frames;
+    av_packet_unref(pkt);
+  }
+  avcodec_send_packet(ctx, nullptr);
+  while (avcodec_receive_frame(ctx, frame) >= 0) ++frames;
+  EXPECT_EQ(frames, 200);  // 8 s at 25 frames a second
+  av_frame_free(&frame);
+  av_packet_free(&pkt);
+  avcodec_free_context(&ctx);
+  avformat_close_input(&fmt);
+}
+
+}  // namespace
