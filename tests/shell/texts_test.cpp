@@ -39,7 +39,7 @@ TEST(UiTexts, BlanksAtTheEndsAreKept) {
 TEST(UiTexts, GermanUmlautIsOneWindows1252Byte) {
   ChooseUiTexts(0);
   EXPECT_EQ(UiTexts.UiChooseWildPositions, "W\xE4hlen Sie 3 Wildpositionen.");
-  EXPECT_EQ(UiTexts.UiChooseWildPositions.size(), 29u);
+  EXPECT_EQ(UiTexts.UiChooseWildPositions.size(), 28u);
 }
 
 TEST(UiTexts, FeatureNamesAreTheSameInBothLanguages) {

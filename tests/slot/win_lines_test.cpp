@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/gfx.h"
+#include "platform/sound.h"
 #include "render/sprite.h"
 #include "slot/frame.h"
 #include "slot/win_lines.h"
@@ -133,16 +136,38 @@ TEST_F(WinLinesTest, WinScoreBySymbolClass) {
   EXPECT_EQ(WinScoreOfSymbol(12), 0);
 }
 
+// Channels on which a sound is playing right now.
+int PlayingChannels(int32_t sound) {
+  int n = 0;
+  for (int ch = 0; ch < 64; ++ch) n += plat::GetSoundStatus(sound, ch);
+  return n;
+}
+
 TEST_F(WinLinesTest, WinSoundSequenceRunsOneToTenAndStartsAgain) {
-  std::vector<int32_t> counters;
+  const char* data = std::getenv("ZV_DATA_DIR");
+  if (!data || !plat::OpenSound()) GTEST_SKIP() << "no data folder or sound device";
+  for (int k = 1; k <= 10; ++k) {
+    const std::string name = std::string(data) + "/Sound/Gewinn" + (k < 10 ? "0" : "") +
+                             std::to_string(k) + ".ogg";
+    ASSERT_NE(plat::LoadSoundFile(22 + k, name), 0) << name;
+  }
+  Game.EffectsVolume = 0;  // silent, still played
+  std::vector<int32_t> played;
   for (int i = 0; i < 11; ++i) {
     Paylines.Clear();
     Paylines.InsertAfterCurrent(Line(0, 0, 1));
+    int before[33] = {};
+    for (int32_t n = 23; n <= 32; ++n) before[n] = PlayingChannels(n);
     Frame(16);
-    counters.push_back(WinSoundCounter);
+    for (int32_t n = 23; n <= 32; ++n)
+      if (PlayingChannels(n) > before[n]) played.push_back(n);
+    Frame(16);  // shown again: no second sound
+    for (int32_t n = 23; n <= 32; ++n) before[n] = PlayingChannels(n);
+    Frame(16);
+    for (int32_t n = 23; n <= 32; ++n) EXPECT_LE(PlayingChannels(n), before[n]);
   }
-  // The tenth sound (32) resets the counter, so the eleventh is the first again.
-  EXPECT_EQ(counters, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1}));
+  plat::CloseSound();
+  EXPECT_EQ(played, (std::vector<int32_t>{23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 23}));
 }
 
 TEST_F(WinLinesTest, NothingWhileAFeatureAnimationOrTheShowcaseRuns) {
