@@ -26,6 +26,8 @@ bool OpenOffscreen() {
   return true;
 }
 
+int32_t panel = 0;
+
 void DrawFrame() {
   using namespace zv;
   plat::BeginScene();
@@ -34,6 +36,7 @@ void DrawFrame() {
   for (int cell = 0; cell < 15; ++cell)
     DrawSprite(cell % 12, 118.0f + (cell / 3) * 200.0f, 145.0f + (cell % 3) * 160.0f, 255);
   for (int i = 0; i < 4; ++i) DrawSprite(63, 100.0f + i * 280.0f, 20, 200);
+  DrawSprite(panel, 900, 300, 230);  // nine cells
   for (int i = 0; i < 60; ++i) DrawSprite(89 + i % 5, 40.0f + i * 20.0f, 600, 128);
   int line = 0;
   for (int32_t font = 7; font <= 11; ++font)
@@ -54,6 +57,10 @@ void BM_RenderFrame(benchmark::State& state) {
   static const bool loaded = [] {
     zv::LoadFonts();
     zv::LoadGraphics();
+    zv::SpriteObject* frame = zv::CloneSprite(63, -1);
+    panel = frame ? frame->number : 0;
+    zv::SetSpriteSize(panel, 300, 200);
+    zv::SetSpriteBorders(panel, 12, -1, -1, -1, 0);
     return true;
   }();
   (void)loaded;

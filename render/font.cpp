@@ -51,7 +51,7 @@ void ResetFontRegistry() {
   Fonts.numberTable.clear();
   Fonts.handles.clear();
   Fonts.defaultObject = FontObject{};
-  Fonts.nextHandle = 0x10000;
+  Fonts.nextHandle = kFirstFontHandle;
 }
 
 FontObject* CreateTextObject(int32_t number, FontData* data) {

@@ -21,6 +21,9 @@ namespace zv {
 
 inline constexpr int kKerningBuckets = 701;
 inline constexpr float kFontPerspective = 400.0f;
+// Unnumbered fonts count from here, apart from the sprites' handles, so a
+// sprite handle given as a font finds nothing.
+inline constexpr int32_t kFirstFontHandle = 0x40000000;
 
 struct GlyphRecord {
   int32_t code = 0;
@@ -68,7 +71,7 @@ struct FontRegistry {
   std::vector<FontObject*> numberTable;
   FontObject defaultObject;
   std::unordered_map<int32_t, FontObject*> handles;
-  int32_t nextHandle = 0x10000;
+  int32_t nextHandle = kFirstFontHandle;
 };
 
 // Never destroyed: objects outlive the platform at process exit.

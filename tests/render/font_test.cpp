@@ -137,7 +137,9 @@ TEST_F(FontTest, RecreatingANumberFreesTheOldFont) {
 }
 
 TEST_F(FontTest, UnknownHandlesDoNothing) {
-  for (int32_t bogus : {0x10000 + 77, 0x7FFFFFFF, -7, 500}) {
+  CreateTextObject(-1, nullptr);
+  const int32_t spriteHandle = CreateSprite(-1)->number;
+  for (int32_t bogus : {spriteHandle, 0x10000 + 77, 0x7FFFFFFF, -7, 500}) {
     EXPECT_EQ(GetTextObject(bogus), nullptr);
     SetFontColour(bogus, 1);
     SetFontAlign(bogus, 1, 1);
