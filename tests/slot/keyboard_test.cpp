@@ -206,6 +206,22 @@ TEST_F(KeyboardTest, FunModeSpaceBeginsThePicking) {
   EXPECT_EQ(Game.Points, 1000);
 }
 
+TEST_F(KeyboardTest, SpaceGivesUpARunningDrawAndSpinsAtOnce) {
+  GameState = 11;
+  Release({plat::KeySpace});
+  EXPECT_EQ(GameState, 0);
+  EXPECT_EQ(Game.Points, 990);
+}
+
+TEST_F(KeyboardTest, SpaceOnThePaytableStartsNothing) {
+  GameState = 6;
+  SetControlDisabled(-1, 0, 1);
+  Release({plat::KeySpace});
+  EXPECT_EQ(GameState, 6);
+  EXPECT_EQ(Game.Points, 1000);
+  EXPECT_EQ(GetControlDisabled(1), 0);
+}
+
 TEST_F(KeyboardTest, KeysActOnReleaseOnly) {
   plat::TestSetKey(plat::KeyEscape, true);
   HandleKeyboard();

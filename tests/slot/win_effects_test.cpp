@@ -185,6 +185,25 @@ TEST_F(WinEffectsTest, CentredTextIsCentredOnItsPoint) {
   EXPECT_FLOAT_EQ(drawn_[0].corner[0].x, 640 - 20) << "two glyphs of 20 at size 2";
 }
 
+TEST_F(WinEffectsTest, BackingPictureIsStretchedBehindTheCentredText) {
+  MakeFont(8);
+  plat::Image img;
+  img.width = img.height = 4;
+  img.rgba.assign(4 * 4 * 4, 0xFF);
+  const plat::TextureId backing = plat::CreateTexture(img);
+  AddSpriteFrame(CreateSprite(60), backing);
+  AddFloatingText(FloatingTexts, 8, 640, 384, "AB", 0xFFFFFF, 1, 0, 0, 1.5f, 0, 2.0f, 60, 1);
+  DrawFloatingTexts(FloatingTexts, 0.75f);
+  ASSERT_EQ(drawn_.size(), 3u);
+  EXPECT_EQ(drawn_[0].texture, backing) << "the picture first, then the text";
+  // Text 40 x 40 at size 2: the picture is 340 x 140, centred on the point.
+  EXPECT_FLOAT_EQ(drawn_[0].corner[0].x, 640 - 170);
+  EXPECT_FLOAT_EQ(drawn_[0].corner[0].y, 384 - 70);
+  EXPECT_FLOAT_EQ(drawn_[0].corner[3].x, 640 + 170);
+  EXPECT_EQ(drawn_[0].corner[0].color >> 24, 128u);
+  EXPECT_EQ(Sprites.numberTable[60]->originX, 0) << "the origin is put back";
+}
+
 TEST_F(WinEffectsTest, KeptTextsStayAndCountTheirCycles) {
   MakeFont(8);
   AddFloatingText(FloatingTexts, 8, 0, 0, "A", 0xFFFFFF, 1, 0, 1, 1.0f, 0, 1.0f, 0, 0);
