@@ -182,6 +182,19 @@ void EvaluatePaylines() {
     }
   }
 
+  // A start that skipped clearing the win state (fun mode switched on with
+  // the last spin's lines still listed) would leave old lines in front of
+  // the new ten and have them evaluated in their place: price what they
+  // still owe and start from an empty list.
+  if (!Paylines.Empty()) {
+    for (auto& line : Paylines.Items()) {
+      if (line.WinAdded == 0 && line.RunFlags[0] == 1) {
+        line.WinAdded = 1;
+        Game.PendingWin += GetSymbolWin(line.WinSymbol, line.PayWeight);
+      }
+    }
+    Paylines.Clear();
+  }
   InitPaylines();
 
   int32_t counted = 0;

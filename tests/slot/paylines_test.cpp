@@ -256,5 +256,31 @@ TEST_F(PaylinesTest, ClearingTheWinStatePricesLinesNotYetShown) {
   EXPECT_EQ(Game.PendingWin, 10);
 }
 
+TEST_F(PaylinesTest, EvaluationStartsFromFreshLinesWhenTheLastSpinsAreStillListed) {
+  // Last spin: two scatters on reels 0 and 1 and three 7s on line 0, neither
+  // shown yet. Fun mode then went straight to the picking, so the list was
+  // not cleared before this spin, which wins three 2s on line 9 (rows 2 1 1).
+  const int32_t last[kCellCount] = {7, 1, 10, 7, 10, 5, 7, 6, 8, 9, 1, 2, 3, 4, 5};
+  std::copy(std::begin(last), std::end(last), SymbolGrid);
+  EvaluatePaylines();
+  PaylineRecord scatter;
+  scatter.PaylineIndex = kScatterLineIndex;
+  scatter.WinSymbol = kScatter;
+  scatter.PayWeight = 0.1f;
+  scatter.LineCells[0] = 2;
+  scatter.LineCells[1] = 4;
+  scatter.RunFlags[0] = scatter.RunFlags[1] = 1;
+  Paylines.InsertAfterCurrent(scatter);
+  ASSERT_EQ(Paylines.Size(), 2u);
+  const int32_t now[kCellCount] = {0, 1, 2, 3, 2, 5, 6, 2, 8, 9, 0, 1, 3, 4, 5};
+  std::copy(std::begin(now), std::end(now), SymbolGrid);
+  EvaluatePaylines();
+  ASSERT_EQ(Paylines.Size(), 1u);
+  EXPECT_EQ(Paylines.Items()[0].PaylineIndex, 9);
+  EXPECT_EQ(Paylines.Items()[0].WinSymbol, 2);
+  // The old lines were paid, not dropped: three 7s and one bet.
+  EXPECT_EQ(Game.PendingWin, 10 + 10);
+}
+
 }  // namespace
 }  // namespace zv::testing
