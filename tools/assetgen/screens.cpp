@@ -777,7 +777,8 @@ Image BigWinBanner() {
 Image BigWinWindow(Rgb rim) {
   Canvas c(700, 90);
   cairo_t* cr = c.cr();
-  Panel(cr, 4, 4, 692, 82, 20, rim, 0.85);
+  // nearly opaque: it stands over the HUD's own amounts
+  Panel(cr, 4, 4, 692, 82, 20, rim, 0.96);
   RoundedRect(cr, 12, 12, 676, 66, 14);
   SetColor(cr, rim, 0.5);
   cairo_set_line_width(cr, 1);
@@ -885,6 +886,7 @@ Image TitlePicture() {
   cairo_pattern_add_color_stop_rgba(v, 1, 0, 0, 0.05, 0.0);
   cairo_set_source(cr, v);
   cairo_paint(cr);
+  cairo_pattern_destroy(v);
   cairo_rectangle(cr, 0, 166, 400, 34);
   SetColor(cr, Hex(0x000000), 0.45);
   cairo_fill(cr);
