@@ -257,11 +257,15 @@ void Master(Track& tr, double rms, double ceiling = 0.92) {
     }
   }
   if (!tr.loop) {
-    size_t f = std::min<size_t>(tr.size() / 4, 441);
-    for (size_t i = 0; i < f; ++i) {
-      float k = static_cast<float>(i) / f;
+    // a 2 ms start keeps the attack, a 30 ms end leaves no cut
+    size_t in = std::min<size_t>(tr.size() / 8, 88), out = std::min<size_t>(tr.size() / 4, 1323);
+    for (size_t i = 0; i < in; ++i) {
+      float k = static_cast<float>(i) / in;
       tr.l[i] *= k;
       tr.r[i] *= k;
+    }
+    for (size_t i = 0; i < out; ++i) {
+      float k = static_cast<float>(i) / out;
       tr.l[tr.size() - 1 - i] *= k;
       tr.r[tr.size() - 1 - i] *= k;
     }
@@ -377,8 +381,8 @@ Track TitleMusic() {
 }
 
 Track SpinTrack(int variant) {
-  const double bpm = 137, beat = 60.0 / bpm, bar = 4 * beat;
-  Track tr(2 * bar + 0.05);
+  const double bpm = 145, beat = 60.0 / bpm, bar = 4 * beat;
+  Track tr(2 * bar + 0.45);
   std::vector<Chord> chords = variant == 0 ? std::vector<Chord>{Minor(21), Major(17)}
                                            : std::vector<Chord>{Major(12), Major(19)};
   Groove g;
@@ -391,6 +395,11 @@ Track SpinTrack(int variant) {
       : std::vector<Note>{{0, 0.5, 72}, {0.5, 0.5, 76}, {1, 0.5, 79}, {1.5, 0.5, 81}, {2, 1, 79}, {3, 0.5, 76},
                           {4, 0.5, 74}, {4.5, 0.5, 79}, {5, 0.5, 83}, {5.5, 0.5, 81}, {6, 1.5, 79}};
   Melody(tr, bpm, 0, riff, 0.3);
+  // a closing hit as the last reel comes to rest
+  int tonic = variant == 0 ? 57 : 60;
+  for (int k : {0, 7, 12, 16}) tr.Add(2 * bar, Pluck(NoteHz(tonic + k), 0.6, 90 + k, 0.7), (k - 8) * 0.05, 0.3);
+  tr.Add(2 * bar, Kick(), 0, 0.9);
+  tr.Add(2 * bar, Noise(0.6, 0.18, 0.9, 17 + variant), 0.1, 0.18);
   Reverb(tr, 0.2);
   Master(tr, 0.13);
   return tr;
@@ -513,7 +522,7 @@ Track Click() {
   }
   tr.Add(0, v, 0, 0.8);
   tr.Add(0, Noise(0.01, 0.002, 0.9, 5), 0, 0.4);
-  Master(tr, 0.05, 0.7);
+  Master(tr, 0.035, 0.8);
   return tr;
 }
 

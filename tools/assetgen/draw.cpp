@@ -278,10 +278,10 @@ void PaintSpace(Canvas& canvas, const SpaceStyle& st) {
     cairo_arc(cr, x, y, rad * 3.0, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    if (m > 0.35) {  // the brightest get diffraction spikes
+    if (m > 0.55) {  // the brightest get diffraction spikes
       cairo_set_line_width(cr, 0.8);
       for (int k = 0; k < 2; ++k) {
-        double len = rad * 9;
+        double len = rad * 7;
         cairo_pattern_t* lg = k == 0 ? cairo_pattern_create_linear(x - len, y, x + len, y)
                                      : cairo_pattern_create_linear(x, y - len, x, y + len);
         cairo_pattern_add_color_stop_rgba(lg, 0, col.r, col.g, col.b, 0);

@@ -841,7 +841,7 @@ Image TitlePicture() {
   Canvas c(400, 200);
   SpaceStyle st;
   st.seed = 5;
-  st.stars = 260;
+  st.stars = 150;
   st.scale = 0.6;
   PaintSpace(c, st);
   cairo_t* cr = c.cr();
@@ -851,21 +851,24 @@ Image TitlePicture() {
   p.band = Hex(0x6a4ae0);
   p.atmosphere = Hex(0x8ac0ff);
   p.seed = 42;
-  PaintPlanet(c, 330, 150, 62, p, 0.4);
-  cairo_save(cr);
-  cairo_translate(cr, 330, 150);
-  cairo_rotate(cr, -0.22);
-  cairo_rectangle(cr, -200, 0, 400, 100);
-  cairo_clip(cr);
-  cairo_scale(cr, 1.0, 0.26);
-  for (int k = 0; k < 3; ++k) {
-    cairo_new_path(cr);
-    cairo_arc(cr, 0, 0, 100 - k * 11, 0, 2 * M_PI);
-    SetColor(cr, Mix(Hex(0xffd060), Hex(0xfff4c8), k / 2.0), 0.9);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+  // the ring's far half goes behind the planet, the near half over it
+  for (int front = 0; front < 2; ++front) {
+    if (front) PaintPlanet(c, 330, 150, 62, p, 0.4);
+    cairo_save(cr);
+    cairo_translate(cr, 330, 150);
+    cairo_rotate(cr, -0.22);
+    cairo_rectangle(cr, -200, front ? 0 : -100, 400, 100);
+    cairo_clip(cr);
+    cairo_scale(cr, 1.0, 0.26);
+    for (int k = 0; k < 3; ++k) {
+      cairo_new_path(cr);
+      cairo_arc(cr, 0, 0, 100 - k * 11, 0, 2 * M_PI);
+      SetColor(cr, Mix(Hex(0xffd060), Hex(0xfff4c8), k / 2.0), 0.9);
+      cairo_set_line_width(cr, 5);
+      cairo_stroke(cr);
+    }
+    cairo_restore(cr);
   }
-  cairo_restore(cr);
   // a comet streak over the top
   cairo_pattern_t* g = cairo_pattern_create_linear(40, 20, 200, 40);
   cairo_pattern_add_color_stop_rgba(g, 0, 0.6, 0.9, 1, 0);
@@ -887,9 +890,13 @@ Image TitlePicture() {
   cairo_set_source(cr, v);
   cairo_paint(cr);
   cairo_pattern_destroy(v);
-  cairo_rectangle(cr, 0, 166, 400, 34);
-  SetColor(cr, Hex(0x000000), 0.45);
+  cairo_pattern_t* band = cairo_pattern_create_linear(0, 150, 0, 200);
+  cairo_pattern_add_color_stop_rgba(band, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(band, 1, 0, 0, 0, 0.6);
+  cairo_set_source(cr, band);
+  cairo_rectangle(cr, 0, 150, 400, 50);
   cairo_fill(cr);
+  cairo_pattern_destroy(band);
   cairo_rectangle(cr, 0, 0, 400, 200);
   SetColor(cr, Hex(0x40c8ff), 0.8);
   cairo_set_line_width(cr, 2);
