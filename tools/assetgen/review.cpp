@@ -83,7 +83,7 @@ Image MockScreen(const std::map<std::string, Image>& pics, int variant) {
     }
   if (variant == 0) {
     for (int r = 0; r < 3; ++r) Put(cr, pics, "gfx/borders/2.png", 118 + r * 200, 305);
-    Put(cr, pics, "gfx/ani/7.png", 118, 305, 200, 160, 400, 320, 200, 160);
+    Put(cr, pics, "gfx/ani/10.png", 118, 305, 200, 160, 400, 320, 200, 160);
     Put(cr, pics, "Gfx/risiko/risikoleiter.png", 1000, 140, 108, 484);
     Put(cr, pics, "Gfx/risiko/7.png", 1000, 140, 108, 484);
     GameText(cr, 1004, 145, "Zeit:4.9 Sek.", 16 * 0.6);

@@ -441,20 +441,27 @@ void DrawAlien(cairo_t* cr, double t, double e) {
   cairo_fill_preserve(cr);
   Outline(cr, 4);
   cairo_new_path(cr);
-  // eyes
+  // eyes; in the blink they close to thin curved lids
   for (int side = -1; side <= 1; side += 2) {
     cairo_save(cr);
     cairo_translate(cr, side * 22, -2);
     cairo_rotate(cr, side * 0.5);
-    cairo_scale(cr, 1.0, 0.62 * blink);
-    cairo_arc(cr, 0, 0, 17, 0, 2 * M_PI);
-    cairo_restore(cr);
-    Radial(cr, side * 22, -2, 2, 18, Hex(0x2a2a4a), 1, Hex(0x05050c), 1);
-    cairo_fill(cr);
     if (blink > 0.5) {
+      cairo_scale(cr, 1.0, 0.62);
+      cairo_arc(cr, 0, 0, 17, 0, 2 * M_PI);
+      cairo_restore(cr);
+      Radial(cr, side * 22, -2, 2, 18, Hex(0x2a2a4a), 1, Hex(0x05050c), 1);
+      cairo_fill(cr);
       cairo_arc(cr, side * 22 - 5, -6, 4, 0, 2 * M_PI);
       SetColor(cr, Hex(0xffffff), 0.85);
       cairo_fill(cr);
+    } else {
+      cairo_arc(cr, 0, -6, 16, 0.2 * M_PI, 0.8 * M_PI);
+      cairo_restore(cr);
+      SetColor(cr, Hex(0x05050c));
+      cairo_set_line_width(cr, 4);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_stroke(cr);
     }
   }
   // smile
@@ -539,8 +546,12 @@ void DrawGalaxy(cairo_t* cr, double t, double e) {
     }
   }
   cairo_restore(cr);
-  cairo_arc(cr, 0, 0, 30 + 4 * e, 0, 2 * M_PI);
-  Radial(cr, 0, 0, 0, 30 + 4 * e, Hex(0xffffff), 1, Hex(0xffa0e0), 0);
+  cairo_arc(cr, 0, 0, 34 + 5 * e, 0, 2 * M_PI);
+  Radial(cr, 0, 0, 0, 34 + 5 * e, Hex(0xffffff), 1, Hex(0xffa0e0), 0);
+  cairo_fill(cr);
+  // a bright nucleus with a small cross flare
+  StarPath(cr, 0, 0, 4, 22 + 6 * e, 3, 0.25);
+  SetColor(cr, Hex(0xffffff), 0.85);
   cairo_fill(cr);
 }
 
