@@ -97,7 +97,8 @@ bool OpenSound() {
   if (!ok) {
     // No sound device: the game plays on silently rather than not at all.
     if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    ok = SDL_AudioInit("dummy") == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
          Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
   }
   if (!ok) return false;
