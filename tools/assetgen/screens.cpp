@@ -227,6 +227,7 @@ struct PaytableTexts {
   const char* levelsTitle;
   const char* levels[4];
   const char* lines;
+  const char* extra[3];
 };
 
 const PaytableTexts kGerman = {
@@ -243,6 +244,7 @@ const PaytableTexts kGerman = {
     "LEVEL-FEATURES",
     {"Level 2: Respin", "Level 3: Random Wild", "Level 4: Expanding Wild", "Level 5: Gewinne x2"},
     "10 Gewinnlinien – Gewinne zählen von links nach rechts",
+    {"EXTRA WILD", "Scatter zählt auch als", "Wild (Einsatz x2)"},
 };
 
 const PaytableTexts kEnglish = {
@@ -259,6 +261,7 @@ const PaytableTexts kEnglish = {
     "LEVEL FEATURES",
     {"Level 2: Respin", "Level 3: Random Wild", "Level 4: Expanding Wild", "Level 5: Wins x2"},
     "10 paylines – wins count from left to right",
+    {"EXTRA WILD", "Scatters also count as", "wilds (bet x2)"},
 };
 
 // The symbol pictures at rest, drawn smaller for the paytable.
@@ -331,6 +334,10 @@ Image Paytable(const PaytableTexts& tx) {
   Text(cr, Face::SansBold, 15, 60, 240, tx.scatter1, 0.0, Hex(0xffffff));
   Text(cr, Face::Sans, 14, 60, 264, tx.scatter2, 0.0, Hex(0xffe0a0));
   Text(cr, Face::Sans, 14, 60, 286, tx.scatter3, 0.0, Hex(0xffe0a0));
+  // Extra Wild
+  Text(cr, Face::SansBold, 14, 60, 330, tx.extra[0], 0.0, Hex(0x9fdcff));
+  Text(cr, Face::Sans, 13, 60, 352, tx.extra[1], 0.0, Hex(0xffffff));
+  Text(cr, Face::Sans, 13, 60, 372, tx.extra[2], 0.0, Hex(0xffffff));
   // level features
   Panel(cr, 880, 478, 250, 116, 12, Hex(0x9a6aff), 0.6);
   Text(cr, Face::SansBold, 14, 896, 500, tx.levelsTitle, 0.0, Hex(0xc8b8ff));
