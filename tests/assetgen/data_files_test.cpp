@@ -371,6 +371,52 @@ TEST(DataFiles, FontsHaveValidChunksAndCoverTheGamesCharacters) {
   }
 }
 
+// Width of a one-line text as the game measures it: advances plus kerning.
+double TextWidth(const ParsedFont& font, const std::string& cp1252, double size) {
+  std::vector<const FontGlyphEntry*> byCode(256, nullptr);
+  for (const FontGlyphEntry& g : font.glyphs) byCode[g.code] = &g;
+  double w = 0;
+  for (size_t i = 0; i < cp1252.size(); ++i) {
+    int c = static_cast<uint8_t>(cp1252[i]);
+    if (!byCode[c]) continue;
+    w += byCode[c]->ow;
+    int next = i + 1 < cp1252.size() ? static_cast<uint8_t>(cp1252[i + 1]) : 0;
+    for (auto& k : font.kerning)
+      if (k[0] == c && k[1] == next) {
+        w += k[2];
+        break;
+      }
+  }
+  return w * size;
+}
+
+// The longest texts the game draws at fixed places must stay on the screen
+// (or on the 400-pixel title picture).
+TEST(DataFiles, LongTextsFitWhereTheGameDrawsThem) {
+  struct Case {
+    std::string font, text;
+    double x, size, right;
+  };
+  const Case cases[] = {
+      {"tahoma64", "3+ Scatter gives Freegames", 256, 1.0, 1280},
+      {"tahoma64", "You can play with extra Wild", 256, 1.0, 1280},
+      {"tahoma64", "30 von 30 - Free Games:", 384, 1.0, 1280},
+      {"tahoma64", "30 von 30 - Freispiele:", 384, 1.0, 1280},
+      {"tahoma64", "zu wenig Spielpunkte zum spielen!", 192, 1.0, 1280},
+      {"tahoma64", "Zorvane", 110, 1.0, 400},
+      {"tahoma64", "Highscore", 426 + 50, 0.7, 426 + 300},
+      {"tahoma64", "9999.99", 576, 1.0, 1280},
+      {"tahoma", "Punktespeicher:", 102, 1.0, 254},
+      {"tahoma", "Zeit:4.9 Sek.", 1004, 0.6, 1108},
+      {"tahoma", "Enter Your Name:", 426 + 80, 1.0, 426 + 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ParsedFont font = ParseFont(ReadAll(fs::path(DataDir()) / ("Gfx/Font/" + c.font + ".tf")));
+    EXPECT_LE(c.x + TextWidth(font, c.text, c.size), c.right);
+  }
+}
+
 // ---- sounds ------------------------------------------------------------------------
 
 struct Sound {

@@ -20,6 +20,7 @@ const char* FaceFile(Face f) {
   switch (f) {
     case Face::Sans: return "DejaVuSans.ttf";
     case Face::SansBold: return "DejaVuSans-Bold.ttf";
+    case Face::SansCondensed: return "DejaVuSansCondensed.ttf";
     case Face::SansCondensedBold: return "DejaVuSansCondensed-Bold.ttf";
     case Face::SerifBold: return "DejaVuSerif-Bold.ttf";
     case Face::SansOblique: return "DejaVuSans-Oblique.ttf";

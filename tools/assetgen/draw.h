@@ -10,7 +10,7 @@
 
 namespace zv::assetgen {
 
-enum class Face { Sans, SansBold, SansCondensedBold, SerifBold, SansOblique, SansBoldOblique, Count };
+enum class Face { Sans, SansBold, SansCondensed, SansCondensedBold, SerifBold, SansOblique, SansBoldOblique, Count };
 
 // Loads the faces once; call before any thread draws.
 void InitFaces();

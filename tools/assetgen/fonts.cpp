@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -51,9 +52,14 @@ BitmapFont RenderBitmapFont(const BitmapFontSpec& spec) {
     if (!u) continue;
     FT_UInt gi = FT_Get_Char_Index(face, u);
     if (!gi) continue;
-    if (FT_Load_Glyph(face, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)) continue;
-    glyphIndex[code] = gi;
+    if (FT_Load_Glyph(face, gi, FT_LOAD_TARGET_LIGHT)) continue;
     FT_GlyphSlot slot = face->glyph;
+    if (spec.embolden > 0 && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+      FT_Outline_EmboldenXY(&slot->outline, spec.embolden, spec.embolden / 2);
+      slot->advance.x += spec.embolden;
+    }
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT)) continue;
+    glyphIndex[code] = gi;
     const FT_Bitmap& bm = slot->bitmap;
     RenderedGlyph g;
     g.code = static_cast<uint16_t>(code);
@@ -103,7 +109,7 @@ BitmapFont RenderBitmapFont(const BitmapFontSpec& spec) {
         float fill = 1.f;
         if (spec.gradient) {
           float gy = static_cast<float>(ascender - g.top + y - pad) / static_cast<float>(lineHeight);
-          fill = 1.f - 0.28f * std::clamp(gy, 0.f, 1.f);
+          fill = 1.f - 0.16f * std::clamp(gy, 0.f, 1.f);
         }
         float outA = a + o * (1.f - a);
         float col = outA > 0 ? (fill * a + 0.06f * o * (1.f - a)) / outA : 0.f;
@@ -171,24 +177,40 @@ std::vector<uint8_t> EncodeBitmapFont(const BitmapFont& font) {
   return WriteBinaryFont(EncodePng(font.atlas), font.glyphs, font.kerning);
 }
 
+namespace {
+
+struct GameFontEntry {
+  const char* path;
+  Face face;
+  BitmapFontSpec spec;
+};
+
+const GameFontEntry kGameFonts[] = {
+    {"Gfx/Font/tahoma.tf", Face::Sans, {"", 16, 0, true, false, 512}},
+    // condensed: the game's long 64-pixel lines must fit on the screen
+    {"Gfx/Font/tahoma64.tf", Face::SansCondensed, {"", 64, 3, false, true, 1024, 96}},
+    {"Gfx/Font/zorvane40.tf", Face::SansCondensedBold, {"", 40, 2, false, true, 1024}},
+};
+
+}  // namespace
+
+BitmapFont GameFont(const std::string& path) {
+  for (const GameFontEntry& e : kGameFonts) {
+    if (path != e.path) continue;
+    BitmapFontSpec spec = e.spec;
+    spec.faceFile = FacePath(e.face);
+    return RenderBitmapFont(spec);
+  }
+  throw std::runtime_error("no game font " + path);
+}
+
 void AddFontJobs(std::vector<Job>& jobs) {
-  struct Entry {
-    const char* path;
-    Face face;
-    BitmapFontSpec spec;
-  };
-  static const Entry entries[] = {
-      {"Gfx/Font/tahoma.tf", Face::Sans, {"", 16, 0, true, false, 512}},
-      {"Gfx/Font/tahoma64.tf", Face::SansBold, {"", 64, 3, false, true, 1024}},
-      {"Gfx/Font/zorvane40.tf", Face::SansCondensedBold, {"", 40, 2, false, true, 1024}},
-  };
-  for (const Entry& e : entries) {
-    jobs.push_back([e](Sink& sink) {
-      BitmapFontSpec spec = e.spec;
-      spec.faceFile = FacePath(e.face);
-      BitmapFont font = RenderBitmapFont(spec);
-      sink.File(e.path, EncodeBitmapFont(font));
-      sink.Preview(std::string(e.path) + " glyphs", font.atlas);
+  for (const GameFontEntry& e : kGameFonts) {
+    std::string path = e.path;
+    jobs.push_back([path](Sink& sink) {
+      BitmapFont font = GameFont(path);
+      sink.File(path, EncodeBitmapFont(font));
+      sink.Preview(path + " glyphs", font.atlas);
     });
   }
 }

@@ -16,6 +16,7 @@ struct BitmapFontSpec {
   bool shadow = false;   // a soft drop shadow one pixel down and right
   bool gradient = false; // white at the top to light grey at the bottom
   int atlasWidth = 512;
+  int embolden = 0;      // extra stroke weight in 1/64 pixel, widening each glyph by as much
 };
 
 struct BitmapFont {
@@ -29,5 +30,8 @@ uint32_t Cp1252ToUnicode(uint8_t code);
 
 BitmapFont RenderBitmapFont(const BitmapFontSpec& spec);
 std::vector<uint8_t> EncodeBitmapFont(const BitmapFont& font);
+
+// One of the game's three fonts by its file name ("Gfx/Font/tahoma.tf" ...).
+BitmapFont GameFont(const std::string& path);
 
 }  // namespace zv::assetgen

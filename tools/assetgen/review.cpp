@@ -5,6 +5,7 @@
 
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/draw.h"
+#include "tools/assetgen/fonts.h"
 
 namespace zv::assetgen {
 
@@ -31,17 +32,52 @@ void Put(cairo_t* cr, const std::map<std::string, Image>& pics, const std::strin
   cairo_surface_destroy(s);
 }
 
-// Text as the game draws it: left aligned, centred vertically on y.
-void GameText(cairo_t* cr, double x, double y, const std::string& s, double px, Rgb c = Hex(0xffffff),
+// Text as the game draws it: the bitmap font's glyphs, tinted, aligned
+// left (or by alignX) and centred vertically on y.
+void GameText(cairo_t* cr, double x, double y, const std::string& utf8, double px, Rgb c = Hex(0xffffff),
               double alignX = 0) {
-  SetFont(cr, px >= 40 ? Face::SansBold : Face::Sans, px * 0.8);
-  cairo_new_path(cr);
-  TextPathAt(cr, x, y + px * 0.3, s, alignX);
-  SetColor(cr, Hex(0x000000), 0.8);
-  cairo_set_line_width(cr, px >= 40 ? 5 : 2);
-  cairo_stroke_preserve(cr);
-  SetColor(cr, c);
-  cairo_fill(cr);
+  static const BitmapFont small = GameFont("Gfx/Font/tahoma.tf");
+  static const BitmapFont large = GameFont("Gfx/Font/tahoma64.tf");
+  const BitmapFont& font = px >= 40 ? large : small;
+  double size = px / (px >= 40 ? 64.0 : 16.0);
+  // the texts here are ASCII or Latin-1, which equals Windows-1252 there
+  std::vector<int> codes;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned char b = utf8[i];
+    if (b >= 0xC0 && i + 1 < utf8.size()) codes.push_back(((b & 0x1F) << 6) | (utf8[++i] & 0x3F));
+    else codes.push_back(b);
+  }
+  std::vector<const FontGlyph*> byCode(256, nullptr);
+  for (const FontGlyph& g : font.glyphs) byCode[g.code] = &g;
+  double width = 0;
+  for (int code : codes)
+    if (code < 256 && byCode[code]) width += byCode[code]->outlayWidth * size;
+  double line = byCode[' '] ? byCode[' ']->outlayHeight * size : px;
+  double penX = x - alignX * width, top = y - line / 2;
+  // tint: the white glyph sheet multiplied by the colour, as quads do
+  Image tinted = font.atlas;
+  for (size_t i = 0; i < tinted.rgba.size(); i += 4) {
+    tinted.rgba[i] = static_cast<uint8_t>(tinted.rgba[i] * c.r);
+    tinted.rgba[i + 1] = static_cast<uint8_t>(tinted.rgba[i + 1] * c.g);
+    tinted.rgba[i + 2] = static_cast<uint8_t>(tinted.rgba[i + 2] * c.b);
+  }
+  cairo_surface_t* sheet = SurfaceFromImage(tinted);
+  for (int code : codes) {
+    const FontGlyph* g = code < 256 ? byCode[code] : nullptr;
+    if (!g) continue;
+    if (g->srcWidth > 0) {
+      cairo_save(cr);
+      cairo_translate(cr, penX + g->outlayX * size, top + g->outlayY * size);
+      cairo_scale(cr, size, size);
+      cairo_rectangle(cr, 0, 0, g->srcWidth, g->srcHeight);
+      cairo_clip(cr);
+      cairo_set_source_surface(cr, sheet, -g->srcX, -g->srcY);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
+    penX += g->outlayWidth * size;
+  }
+  cairo_surface_destroy(sheet);
 }
 
 void Button(cairo_t* cr, double x, double y, double w, double h, const std::string& label) {
@@ -100,10 +136,6 @@ Image MockScreen(const std::map<std::string, Image>& pics, int variant) {
       std::snprintf(row, sizeof row, "%d - Spieler%d - %d.00", i + 1, i + 1, 900 - i * 70);
       GameText(cr, 506, 256 + 60 + 20 * (i + 1), row, 16);
     }
-    Put(cr, pics, "Gfx/bigwin.png", 256, 307);
-    Put(cr, pics, "Gfx/bigwin_window.png", 192, 653);
-    GameText(cr, 384, 691, "WIN:", 64);
-    GameText(cr, 576, 691, "123.45", 64, Hex(0xff2020));
   }
   GameText(cr, 256, 38, "3+ Scatter gives Freegames", 64);
   Button(cr, 80, 70, 90, 30, "Paytable");
@@ -124,6 +156,12 @@ Image MockScreen(const std::map<std::string, Image>& pics, int variant) {
   GameText(cr, 1164, 614, "2026/12/18", 16 * 0.8);
   GameText(cr, 1164, 629, "20:30:00", 16 * 0.8);
   GameText(cr, 0, 737, "Zorvane v2.5 - 2026", 16);
+  if (variant == 2) {  // the big win is drawn after the HUD
+    Put(cr, pics, "Gfx/bigwin.png", 256, 307);
+    Put(cr, pics, "Gfx/bigwin_window.png", 192, 653);
+    GameText(cr, 384, 691, "WIN:", 64);
+    GameText(cr, 576, 691, "123.45", 64, Hex(0xff2020));
+  }
   Put(cr, pics, "Gfx/maus.png", 700, 400);
   return c.ToImage();
 }
