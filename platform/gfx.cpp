@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -147,13 +148,48 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
   if (!g_screen.renderer || (alpha & 0xFF) == 0) return;
   SDL_Texture* tex = q->texture ? SdlTexture(q->texture) : g_screen.white;
   if (!tex) return;
+  const QuadCorner* c = d.corner;
+  int tw = q->texture ? GetTextureWidth(q->texture) : 1;
+  int th = q->texture ? GetTextureHeight(q->texture) : 1;
+  bool oneColour = c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color;
+  bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
+                 c[0].v == c[1].v && c[2].v == c[3].v && c[0].u == c[2].u && c[1].u == c[3].u;
+  if (oneColour && upright) {
+    // The common upright rectangle goes through the plain copy: quicker, and
+    // the software renderer's triangle path reads past a texture's last row.
+    SDL_FRect dst{std::min(c[0].x, c[1].x), std::min(c[0].y, c[2].y), std::fabs(c[1].x - c[0].x),
+                  std::fabs(c[2].y - c[0].y)};
+    float u0 = std::min(c[0].u, c[1].u), u1 = std::max(c[0].u, c[1].u);
+    float v0 = std::min(c[0].v, c[2].v), v1 = std::max(c[0].v, c[2].v);
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), 0, 0};
+    src.w = static_cast<int>(std::lround(u1 * tw)) - src.x;
+    src.h = static_cast<int>(std::lround(v1 * th)) - src.y;
+    src.x = std::clamp(src.x, 0, tw);
+    src.y = std::clamp(src.y, 0, th);
+    src.w = std::clamp(src.w, 0, tw - src.x);
+    src.h = std::clamp(src.h, 0, th - src.y);
+    if (src.w == 0 || src.h == 0 || dst.w == 0 || dst.h == 0) return;
+    int flip = SDL_FLIP_NONE;
+    if ((c[1].x < c[0].x) != (c[1].u < c[0].u)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((c[2].y < c[0].y) != (c[2].v < c[0].v)) flip |= SDL_FLIP_VERTICAL;
+    uint32_t col = c[0].color;
+    SDL_SetTextureColorMod(tex, static_cast<Uint8>(col >> 16), static_cast<Uint8>(col >> 8),
+                           static_cast<Uint8>(col));
+    SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(col >> 24));
+    SDL_RenderCopyExF(g_screen.renderer, tex, &src, &dst, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  // Kept half a texel inside, for the same reason as above.
+  float umax = 1.0f - 0.5f / static_cast<float>(tw), vmax = 1.0f - 0.5f / static_cast<float>(th);
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
-    const QuadCorner& c = d.corner[i];
-    v[i].position = SDL_FPoint{c.x, c.y};
-    v[i].color = SDL_Color{static_cast<Uint8>(c.color >> 16), static_cast<Uint8>(c.color >> 8),
-                           static_cast<Uint8>(c.color), static_cast<Uint8>(c.color >> 24)};
-    v[i].tex_coord = SDL_FPoint{c.u, c.v};
+    v[i].position = SDL_FPoint{c[i].x, c[i].y};
+    v[i].color = SDL_Color{static_cast<Uint8>(c[i].color >> 16), static_cast<Uint8>(c[i].color >> 8),
+                           static_cast<Uint8>(c[i].color), static_cast<Uint8>(c[i].color >> 24)};
+    v[i].tex_coord = SDL_FPoint{std::clamp(c[i].u, 0.0f, umax), std::clamp(c[i].v, 0.0f, vmax)};
   }
   static const int kIndices[6] = {0, 1, 2, 1, 3, 2};
   SDL_RenderGeometry(g_screen.renderer, tex, v, 4, kIndices, 6);
