@@ -93,9 +93,9 @@ class IntroRenderer {
     if (rise > 0) {
       double r = 60 + 110 * rise;
       double cx = kVW * (0.78 - 0.2 * rise), cy = kVH * (1.25 - 0.55 * rise);
-      DrawRings(cr, cx, cy, r, false, rise);
-      PaintPlanet(c, cx, cy, r, planet_, t * 0.25, rise);
-      DrawRings(cr, cx, cy, r, true, rise);
+      DrawRings(cr, cx, cy, r, false, 1.0);
+      PaintPlanet(c, cx, cy, r, planet_, t * 0.25);  // opaque: the stars stay behind it
+      DrawRings(cr, cx, cy, r, true, 1.0);
     }
     // title
     double title = Smooth(5.2, 6.4, t);
