@@ -14,7 +14,6 @@ void HighscoreListKey() {}
 void BeginPrizeDrawRun() {}
 
 void PickFunModeWilds() {}
-void DrawWinPresentation(float) {}
 void StartPrizeDraw() {}
 void ShowPaytable() {}
 void ToggleExtraWild() {}

@@ -1,0 +1,135 @@
+#include "slot/showcase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text.h"
+#include "render/font.h"
+#include "render/sprite.h"
+#include "shell/game_record.h"
+#include "shell/layout.h"
+#include "slot/effects.h"
+#include "slot/motion.h"
+#include "slot/paylines.h"
+#include "slot/reels.h"
+#include "slot/win_effects.h"
+
+namespace zv {
+
+int32_t ShowcaseStepActive = 0;
+int32_t BigWinFade = 0;
+
+namespace {
+
+constexpr int32_t kSpark = 90;
+constexpr int32_t kBigWinPicture = 94;
+constexpr int32_t kBigWinWindow = 96;
+constexpr int32_t kLargeFont = 11;
+
+float ShiftX(float x) { return x - static_cast<float>(ReelWindowBox.OffsetX); }
+float ShiftY(float y) { return y - static_cast<float>(ReelWindowBox.OffsetY); }
+
+int32_t Colour(const PaylineRecord& line) {
+  return (line.LineColour[0] & 0xFF) | ((line.LineColour[1] & 0xFF) << 8) |
+         ((line.LineColour[2] & 0xFF) << 16);
+}
+
+void Showcase() {
+  if (ShowcaseStepActive == 0) {
+    AnimationStepStart = FrameTime;
+    ShowcaseStepActive = 1;
+    if (Game.Lines >= 0 && static_cast<size_t>(Game.Lines) < Paylines.Size()) {
+      Paylines.SetCurrent(Game.Lines);
+      for (int32_t& flag : Paylines.Current()->RunFlags) flag = 1;
+    }
+    ++Game.Lines;
+  }
+  // Unsigned difference: a wrap of the tick clock does not stall the walk.
+  const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(FrameTime) -
+                                               static_cast<uint32_t>(AnimationStepStart));
+  if (elapsed >= 100) ShowcaseStepActive = 0;
+  PaylineRecord* line = Paylines.Current();
+  if (!line) return;
+  for (int k = 0; k < 5; ++k) {
+    const int32_t cell = line->LineCells[k];
+    EmitCellParticles(cell, 5000, 5, Colour(*line));
+    DrawSprite(line->BorderGraphic, ShiftX(static_cast<float>(GetReelCellPosition(cell, 1, 0))),
+               ShiftY(static_cast<float>(GetReelCellPosition(cell, 0, 1))), 255);
+  }
+  if (Paylines.CurrentIndex() == 9) {
+    Paylines.Clear();
+    ShowcaseActive = 0;
+  }
+}
+
+void BackgroundSpark() {
+  const float w = static_cast<float>(Game.ScreenWidth), h = static_cast<float>(Game.ScreenHeight);
+  const float x = RandomFloatBetween(0, w);
+  const float y = RandomFloatBetween(0, h);
+  const float vx = RandomFloatBetween(-50, 50);
+  const float vy = RandomFloatBetween(-50, 50);
+  const float sizeStart = RandomFloatBetween(0.2f, 5);
+  const float sizeEnd = RandomFloatBetween(0.2f, 10);
+  const int32_t r0 = RandomBetween(0, 200), g0 = RandomBetween(0, 200), b0 = RandomBetween(0, 200);
+  const int32_t r1 = RandomBetween(0, 200), g1 = RandomBetween(0, 200), b1 = RandomBetween(0, 200);
+  const int32_t alpha = static_cast<int32_t>(std::lround(RandomFloatBetween(100, 255)));
+  AddParticle(10, 50, kSpark, kSpark, x, y, vx, vy, 0, sizeStart, sizeEnd, r0, g0, b0, r1, g1, b1,
+              0, 0, alpha);
+}
+
+bool BigWinCounting() {
+  return std::any_of(CounterAnimations.begin(), CounterAnimations.end(),
+                     [](const CounterAnimation& c) { return c.Target == &Game.BigWinAmount; });
+}
+
+void BigWin() {
+  const float w = static_cast<float>(Game.ScreenWidth), h = static_cast<float>(Game.ScreenHeight);
+  const int32_t fade = std::min(BigWinFade, 255);
+  DrawSprite(kBigWinPicture, ShiftX(0.2f * w), ShiftY(0.4f * h), fade);
+  // The count ends by time, not by comparing amounts: a line priced while it
+  // ran makes the pending win larger than the figure, and the fade-out must
+  // still come. The pending win keeps the whole amount throughout (the
+  // frame's count-up step never drains it), so the figure is only shown and
+  // never handed back: handing it back would overwrite the pending win.
+  if (!BigWinCounting()) {
+    if (BigWinFade > 0) BigWinFade = std::max(BigWinFade - 4, 0);
+    if (BigWinFade == 0) {
+      Game.ShownWin = Game.PendingWin;
+      Game.BigWinAmount = 0;
+      Game.BigWinActive = 0;
+    }
+  } else if (BigWinFade < 255) {
+    BigWinFade += 8;
+  }
+  for (int i = 0; i < 51; ++i) {
+    const float life = RandomFloatBetween(0.3f, 1);
+    const float x = RandomFloatBetween(0.21f * w, 0.21f * w + 650);
+    const float y = RandomFloatBetween(0.4f * h, 0.4f * h + 100);
+    const float vx = RandomFloatBetween(-50, 50);
+    const float vy = RandomFloatBetween(-50, 50);
+    const float sizeStart = RandomFloatBetween(0, 1);
+    const float sizeEnd = RandomFloatBetween(0, 20);
+    AddParticle(life, 5000, kSpark, kSpark, x, y, vx, vy, 0, sizeStart, sizeEnd, 131, 209, 212,
+                255, 255, 255, 0, 0, fade);
+  }
+  DrawSprite(kBigWinWindow, ShiftX(0.15f * w), ShiftY(0.85f * h), fade);
+  DrawText(kLargeFont, ShiftX(0.3f * w), ShiftY(0.9f * h), "WIN:", fade, 0xFFFFFF, kUnsetFloat,
+           kUnsetFloat);
+  DrawText(kLargeFont, ShiftX(0.45f * w), ShiftY(0.9f * h), plat::FormatAmount(Game.BigWinAmount),
+           fade, 0x0000FF, kUnsetFloat, kUnsetFloat);
+}
+
+}  // namespace
+
+void DrawWinPresentation(float) {
+  if (ShowcaseActive == 1) Showcase();
+  BackgroundSpark();
+  if (Game.BigWinActive == 1) BigWin();
+}
+
+void ResetShowcase() {
+  ShowcaseStepActive = 0;
+  BigWinFade = 0;
+}
+
+}  // namespace zv
