@@ -13,7 +13,10 @@
 #include "platform/sound.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "render/font.h"
 #include "render/sprite.h"
+#include "script/engine.h"
+#include "script/registry.h"
 #include "shell/assets.h"
 #include "shell/fatal.h"
 #include "shell/game_record.h"
@@ -25,6 +28,10 @@
 #include "slot/win_effects.h"
 #include "shell/title.h"
 #include "slot/frame.h"
+#include "slot/hud.h"
+#include "slot/showcase.h"
+#include "slot/win_effects.h"
+#include "slot/win_lines.h"
 
 namespace zv {
 namespace {
@@ -110,13 +117,35 @@ void ResetLoopState() {
   WindowEvent = 0;
 }
 
-void StartUp() {
+// Every global record, list and table back to its process-start state; a
+// no-op in a fresh process, and what lets tests start the game again.
+void ZeroGlobalState() {
+  ResetShellGlobals();
   ResetLoopState();
+  ResetControls();
+  ResetEffects();
+  ResetHud();
+  ResetMotionGlobals();
+  ResetPaylineState();
+  ResetReels();
+  ResetRiskLadder();
+  ResetShowcase();
+  ResetSpinGlobals();
+  ResetParticles();
+  ResetWinLines();
+  ResetFontRegistry();
+  ResetSpriteLayer();
+  ResetScriptEngine();
+}
+
+void StartUp() {
+  ZeroGlobalState();
   g_platformStarted = StartPlatformServices();
   StatisticsFileName = "Zorvane.Dat";
   MakerFolderName = "Kel-Brask";
   MouseCaptured = 1;
   HighlightStartTime = static_cast<int32_t>(plat::Ticks());
+  RegisterCoreBuiltins();
 
   // Before anything is read from disk.
   if (!plat::AcquireInstanceLock("Zorvane")) {
