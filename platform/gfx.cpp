@@ -152,7 +152,8 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
   int tw = q->texture ? GetTextureWidth(q->texture) : 1;
   int th = q->texture ? GetTextureHeight(q->texture) : 1;
   bool oneColour = c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color;
-  bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
+  bool upright = c[0].rhw == c[1].rhw && c[0].rhw == c[2].rhw && c[0].rhw == c[3].rhw &&
+                 c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
                  c[0].v == c[1].v && c[2].v == c[3].v && c[0].u == c[2].u && c[1].u == c[3].u;
   if (oneColour && upright) {
     // The common upright rectangle goes through the plain copy: quicker, and
@@ -184,15 +185,48 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
   SDL_SetTextureAlphaMod(tex, 255);
   // Kept half a texel inside, for the same reason as above.
   float umax = 1.0f - 0.5f / static_cast<float>(tw), vmax = 1.0f - 0.5f / static_cast<float>(th);
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    v[i].position = SDL_FPoint{c[i].x, c[i].y};
-    v[i].color = SDL_Color{static_cast<Uint8>(c[i].color >> 16), static_cast<Uint8>(c[i].color >> 8),
-                           static_cast<Uint8>(c[i].color), static_cast<Uint8>(c[i].color >> 24)};
-    v[i].tex_coord = SDL_FPoint{std::clamp(c[i].u, 0.0f, umax), std::clamp(c[i].v, 0.0f, vmax)};
+  auto channel = [](uint32_t colour, int shift) { return static_cast<float>((colour >> shift) & 0xFF); };
+  bool flat = c[0].rhw == c[1].rhw && c[0].rhw == c[2].rhw && c[0].rhw == c[3].rhw;
+  // A quad seen in perspective is cut into a grid whose points are placed
+  // through their depth, so the picture on it is not bent.
+  const int n = flat ? 1 : 8;
+  std::vector<SDL_Vertex> v;
+  v.reserve(static_cast<size_t>(n + 1) * (n + 1));
+  for (int j = 0; j <= n; ++j) {
+    for (int i = 0; i <= n; ++i) {
+      float sx = static_cast<float>(i) / n, ty = static_cast<float>(j) / n;
+      float w[4] = {(1 - sx) * (1 - ty), sx * (1 - ty), (1 - sx) * ty, sx * ty};
+      float X = 0, Y = 0, Z = 0, U = 0, V = 0, r = 0, g = 0, bl = 0, al = 0;
+      for (int k = 0; k < 4; ++k) {
+        float z = c[k].rhw > 0 ? 1.0f / c[k].rhw : 1.0f;
+        X += w[k] * c[k].x * z;
+        Y += w[k] * c[k].y * z;
+        Z += w[k] * z;
+        U += w[k] * c[k].u;
+        V += w[k] * c[k].v;
+        r += w[k] * channel(c[k].color, 16);
+        g += w[k] * channel(c[k].color, 8);
+        bl += w[k] * channel(c[k].color, 0);
+        al += w[k] * channel(c[k].color, 24);
+      }
+      SDL_Vertex vx;
+      vx.position = SDL_FPoint{X / Z, Y / Z};
+      vx.color = SDL_Color{static_cast<Uint8>(std::lround(r)), static_cast<Uint8>(std::lround(g)),
+                           static_cast<Uint8>(std::lround(bl)), static_cast<Uint8>(std::lround(al))};
+      vx.tex_coord = SDL_FPoint{std::clamp(U, 0.0f, umax), std::clamp(V, 0.0f, vmax)};
+      v.push_back(vx);
+    }
   }
-  static const int kIndices[6] = {0, 1, 2, 1, 3, 2};
-  SDL_RenderGeometry(g_screen.renderer, tex, v, 4, kIndices, 6);
+  std::vector<int> idx;
+  idx.reserve(static_cast<size_t>(n) * n * 6);
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      int tl = j * (n + 1) + i, tr = tl + 1, bl2 = tl + n + 1, br = bl2 + 1;
+      idx.insert(idx.end(), {tl, tr, bl2, tr, br, bl2});
+    }
+  }
+  SDL_RenderGeometry(g_screen.renderer, tex, v.data(), static_cast<int>(v.size()), idx.data(),
+                     static_cast<int>(idx.size()));
 }
 
 void SetDrawHook(std::function<void(const DrawnQuad&)> hook) { g_drawHook = std::move(hook); }

@@ -1,0 +1,110 @@
+// Quads on a real back buffer (software renderer over the dummy driver),
+// read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/gfx.h"
+#include "platform/window.h"
+
+namespace plat {
+namespace {
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_TRUE(StartPlatform());
+    ASSERT_TRUE(OpenAppWindow(0, 0, 0, 128, 64, "screen", WindowHidden));
+    ASSERT_TRUE(OpenScreen(0, 128, 64));
+    Image img;
+    img.width = img.height = 4;
+    img.rgba.assign(64, 255);
+    for (int i = 0; i < 4; ++i) img.rgba[(3 * 4 + i) * 4 + 3] = 0;  // bottom row see-through
+    white = CreateTexture(img);
+    BeginScene();
+  }
+  void TearDown() override {
+    FreeTexture(white);
+    CloseScreen();
+    StopPlatform();
+  }
+  // (r, g, b) of a back-buffer pixel as 0xRRGGBB.
+  uint32_t At(int x, int y) {
+    Image shot;
+    EXPECT_TRUE(ReadScreen(shot));
+    const uint8_t* p = &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4];
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  }
+  QuadId Quad(float x0, float y0, float x1, float y1, uint32_t colour) {
+    QuadId q = CreateQuad(white);
+    SetQuadCorners(q, x0, y0, 1, x1, y0, 1, x1, y1, 1, x0, y1, 1);
+    for (QuadCorner& c : FindQuad(q)->corner) c.color = colour;
+    return q;
+  }
+  TextureId white = 0;
+};
+
+TEST_F(ScreenTest, UprightQuadsTakeColourAndAlpha) {
+  QuadId q = Quad(0, 0, 16, 16, 0xFF0000);
+  DrawQuad(q, 0, 0, 255);
+  DrawQuad(q, 32, 0, 128);
+  DrawQuad(q, 64, 0, 0);
+  EXPECT_EQ(At(8, 4), 0xFF0000u);
+  uint32_t half = At(40, 4) >> 16;
+  EXPECT_NEAR(static_cast<int>(half), 128, 2);
+  EXPECT_EQ(At(72, 4), 0u) << "alpha 0 draws nothing";
+  EXPECT_EQ(At(8, 14), 0u) << "the texture's own alpha counts too";
+  EXPECT_EQ(At(20, 4), 0u);
+  FreeQuad(q);
+}
+
+TEST_F(ScreenTest, MirroredAndTurnedQuadsAreDrawnToo) {
+  // Right edge given first: a mirrored rectangle covers the same pixels.
+  QuadId mirrored = Quad(16, 0, 0, 16, 0x00FF00);
+  DrawQuad(mirrored, 0, 0, 255);
+  EXPECT_EQ(At(8, 4), 0x00FF00u);
+  // A diamond goes through the triangle path; its top corner red, the
+  // others blue, so the colour runs from red to blue.
+  QuadId diamond = CreateQuad(white);
+  SetQuadCorners(diamond, 80, 0, 1, 100, 20, 1, 80, 40, 1, 60, 20, 1);
+  for (QuadCorner& c : FindQuad(diamond)->corner) {
+    c.color = 0x0000FF;
+    c.v = std::min(c.v, 0.5f);  // the opaque rows only
+  }
+  FindQuad(diamond)->corner[0].color = 0xFF0000;
+  DrawQuad(diamond, 0, 0, 255);
+  EXPECT_EQ(At(80, 36), 0x0000FFu);
+  uint32_t nearTop = At(80, 3);
+  EXPECT_GT(nearTop >> 16, 150u) << std::hex << nearTop;
+  EXPECT_EQ(At(62, 2), 0u);
+  FreeQuad(mirrored);
+  FreeQuad(diamond);
+}
+
+TEST_F(ScreenTest, QuadsInPerspectiveCoverTheirCorners) {
+  QuadId q = Quad(0, 0, 60, 40, 0xFFFFFF);
+  QuadRecord* r = FindQuad(q);
+  r->corner[0].rhw = r->corner[2].rhw = 1.0f;
+  r->corner[1].rhw = r->corner[3].rhw = 0.5f;  // the right edge further away
+  for (QuadCorner& c : r->corner) c.v = std::min(c.v, 0.5f);
+  DrawQuad(q, 0, 0, 255);
+  EXPECT_EQ(At(2, 2), 0xFFFFFFu);
+  EXPECT_EQ(At(57, 37), 0xFFFFFFu);
+  EXPECT_EQ(At(62, 20), 0u);
+  FreeQuad(q);
+}
+
+TEST_F(ScreenTest, TexturesComeBackAfterTheScreenIsReopened) {
+  CloseScreen();
+  ASSERT_TRUE(OpenScreen(0, 128, 64));
+  BeginScene();
+  QuadId q = Quad(0, 0, 8, 8, 0xFFFFFF);
+  DrawQuad(q, 0, 0, 255);
+  EXPECT_EQ(At(4, 4), 0xFFFFFFu);
+  FreeQuad(q);
+}
+
+}  // namespace
+}  // namespace plat
