@@ -178,7 +178,9 @@ TEST_F(LoopTest, BigWinStartsOnlyAboveAScoreOfTen) {
     game.Frame();
     EXPECT_EQ(Game.BigWinActive, score > 10 ? 1 : 0) << score;
     EXPECT_EQ(Game.WinScore, score > 10 ? 0 : score) << score;
-    if (score > 10) EXPECT_EQ(Game.ShownWin, 700);
+    if (score > 10) {
+      EXPECT_EQ(Game.ShownWin, 700);
+    }
   }
 }
 

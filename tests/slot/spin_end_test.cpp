@@ -108,7 +108,9 @@ TEST_F(SpinEndTest, ScatterAwardsInPaidPlayAndInFreeGames) {
       EXPECT_EQ(line->WinAdded, 0);
       for (int p = 0; p < 5; ++p) {
         EXPECT_EQ(line->RunFlags[p], p < c.scatters ? 1 : 0);
-        if (p < c.scatters) EXPECT_EQ(line->LineCells[p], ScatterCell(p));
+        if (p < c.scatters) {
+          EXPECT_EQ(line->LineCells[p], ScatterCell(p));
+        }
       }
     }
     if (*c.text == 0) {
@@ -200,7 +202,9 @@ TEST_F(SpinEndTest, RandomWildAtLevelThree) {
     EXPECT_EQ(ScatterCount, c.scatters) << "cell " << c.cell;
     for (int cell = 0; cell < kCellCount; ++cell) {
       EXPECT_EQ(WildCellFlags[cell], cell == c.wildCell ? 1 : 0) << cell;
-      if (cell == c.wildCell) EXPECT_EQ(SymbolGrid[cell], kWild);
+      if (cell == c.wildCell) {
+        EXPECT_EQ(SymbolGrid[cell], kWild);
+      }
     }
     EXPECT_EQ(ParticleCount, c.wildCell >= 0 ? 101 : 0);
   }
