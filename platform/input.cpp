@@ -17,6 +17,9 @@ std::array<bool, kKeys> g_before{};
 std::array<bool, kKeys> g_testKeys{};
 bool g_testInput = false;
 int g_typed = 0;
+// Keys seen going down since the last read: a tap shorter than one frame
+// still counts as a release at the next read.
+std::array<bool, kKeys> g_downSeen{};
 
 float g_mouseX = 0, g_mouseY = 0;
 int g_buttons = 0;
@@ -117,6 +120,16 @@ int ScanCodeOf(SDL_Scancode sc) {
   }
 }
 
+namespace {
+int SDLCALL WatchKeyDowns(void*, SDL_Event* e) {
+  if (e->type == SDL_KEYDOWN) {
+    int code = ScanCodeOf(e->key.keysym.scancode);
+    if (code > 0 && code < kKeys) g_downSeen[code] = true;
+  }
+  return 0;
+}
+}  // namespace
+
 void ReadKeyboardState() {
   g_before = g_now;
   if (g_testInput) {
@@ -125,6 +138,10 @@ void ReadKeyboardState() {
   }
   g_now.fill(false);
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // SDL forgets its watchers when it quits; putting ours back every read
+  // keeps exactly one in place across restarts.
+  SDL_DelEventWatch(WatchKeyDowns, nullptr);
+  SDL_AddEventWatch(WatchKeyDowns, nullptr);
   SDL_PumpEvents();
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
@@ -133,6 +150,10 @@ void ReadKeyboardState() {
     int code = ScanCodeOf(static_cast<SDL_Scancode>(sc));
     if (code > 0 && code < kKeys) g_now[code] = true;
   }
+  for (int code = 0; code < kKeys; ++code) {
+    if (g_downSeen[code] && !g_now[code]) g_before[code] = true;
+  }
+  g_downSeen.fill(false);
 }
 
 bool IsKeyDown(int scanCode) {

@@ -1,6 +1,8 @@
 // Keys read once per frame: down, and released between two reads.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "platform/input.h"
 
 namespace plat {
@@ -25,6 +27,27 @@ TEST(Keyboard, ReleaseIsSeenInTheOneReadAfterTheKeyWentUp) {
   EXPECT_FALSE(IsKeyDown(300));
   EXPECT_FALSE(IsKeyReleased(-1));
   SetTestInput(false);
+}
+
+// A tap that goes down and up between two reads of the real keyboard still
+// reports its release once; the polled state alone would miss it.
+TEST(Keyboard, TapBetweenTwoReadsIsReleasedOnce) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+  ReadKeyboardState();
+  for (SDL_EventType type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    SDL_PushEvent(&e);
+  }
+  ReadKeyboardState();
+  EXPECT_TRUE(IsKeyReleased(KeySpace));
+  EXPECT_FALSE(IsKeyDown(KeySpace));
+  EXPECT_FALSE(IsKeyReleased(KeyEscape));
+  ReadKeyboardState();
+  EXPECT_FALSE(IsKeyReleased(KeySpace));
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_Quit();
 }
 
 TEST(Mouse, TrackedPositionStaysOnTheScreen) {
