@@ -1,12 +1,14 @@
 #pragma once
-// The online high score as the shell and the slot game call it.
+// The online high score as the shell and the slot game call it: the GET
+// client, the submission with its token, the fetched list and the panel.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace zv {
 
-// The service's script URL and the integrity token's salt; set at start-up.
+// The service's script URL and the integrity token's salt; set at start-up
+// from the installation's settings. An empty URL means no service.
 extern std::string HighscoreServiceUrl;
 extern std::string TokenSalt;
 
@@ -14,13 +16,62 @@ struct HighscoreRow {
   std::string PlayerName;
   int32_t PlayerPoints = 0;
 };
+// The last fetched ranking in the service's order.
 extern std::vector<HighscoreRow> HighscoreRows;
+inline constexpr size_t kMaxHighscoreRows = 901;
+// Answers beyond this are cut off; the list's 901 rows fit many times over.
+inline constexpr size_t kMaxAnswerBytes = 1 << 20;
+inline constexpr int32_t kHighscoreTimeoutMs = 5000;
 
 // Creates the (empty) row list.
 void CreateHighscoreRows();
+
+// Reads the service's host and the token's salt: the Options section of the
+// settings file ("HighscoreHost", "HighscoreSalt") when they are there, else
+// the environment (ZORVANE_HIGHSCORE_HOST, ZORVANE_HIGHSCORE_SALT). A host
+// that is no plain host name leaves the game offline.
+void LoadHighscoreServiceSettings();
+// The start-up network probe: NetworkAvailable and, without a network, its
+// notice.
+void ProbeNetworkService();
+
+// GET of a whole URL over HTTP/1.0 on port 80; the answer's body or "".
+std::string HttpGetText(const std::string& url, int32_t timeoutMs);
+// Test seam: the port HttpGetText connects to (0 restores 80).
+void SetHttpPortForTests(int port);
+
+// Every UTF-8 signature (EF BB BF) removed.
+std::string RemoveUtf8Signatures(std::string text);
+// The submission's query: "?Points=...&Name=...&ID=...&Key=..."; "" when no
+// token can be made.
+std::string SubmissionQuery(int32_t points, const std::string& name, int32_t id);
+// Replaces the rows by those of a list answer's body.
+void ParseHighscoreList(const std::string& body);
+
+// 1 when the service answered " OK", else 0.
+int32_t SubmitHighscore(int32_t points, const std::string& name, int32_t id);
+// 1 when an answer came (rows refilled, maybe none), 0 when it was empty.
+int32_t FetchHighscoreList();
+// HighscoreOwnRow = index of the last row named exactly NickName; unchanged
+// without one.
+void FindOwnRow();
 // The Highscore control: fetch and show the list.
 void ShowHighscoreList();
 // The typed name confirmed (Return control or key).
 void ConfirmHighscoreName();
+
+// The panel's keys, each frame after the keyboard is read: the name entry
+// (Backspace, typed characters, Return) and H opening the list.
+void HighscoreNameEntryKeys();
+void HighscoreListKey();
+// The panel's texts in font 8 and where they go: the name entry, the rows
+// around the player's own, or the top ten.
+struct HighscorePanelLine {
+  std::string text;
+  float x, y;
+};
+std::vector<HighscorePanelLine> HighscorePanelLines();
+// Draws the panel while it is shown (inside the HUD).
+void DrawHighscorePanel();
 
 }  // namespace zv

@@ -92,17 +92,6 @@ void CreateMainControls() {
   }
 }
 
-// The service's host and the token's salt belong to the installation, not to
-// the program: they come from its environment, and without a host the game
-// plays offline.
-void SetHighscoreService() {
-  const char* host = std::getenv("ZORVANE_HIGHSCORE_HOST");
-  const char* salt = std::getenv("ZORVANE_HIGHSCORE_SALT");
-  HighscoreServiceUrl =
-      host && *host ? std::string("http://") + host + "/highscore/highscore.php" : std::string();
-  TokenSalt = salt ? salt : "";
-}
-
 void OpenDevicesOrDie() {
   // Mouse, screen system and keyboard all come with the platform's start.
   bool ok = g_platformStarted && plat::OpenSound();
@@ -154,7 +143,7 @@ void StartUp() {
   }
 
   LoadSettingsAndInitGame();
-  SetHighscoreService();
+  LoadHighscoreServiceSettings();
   CreateHighscoreRows();
   ChooseUiTexts(Game.Language);
 
@@ -179,8 +168,7 @@ void StartUp() {
   LoadDesignFile("Gfx/Controls.xml");
   CreateMainControls();
 
-  // Sockets need no start-up here; the service is always there.
-  Game.NetworkAvailable = 1;
+  ProbeNetworkService();
 
   plat::CaptureMouse(true);
   UpdateMouseButtons();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "highscore/highscore.h"
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "render/font.h"
@@ -159,6 +160,7 @@ void DrawHudTexts(float) {
     DrawRiskLadderStep(RiskLadder.LitStep);
     DrawRiskLadderTime(RiskLadder.GambleTimeLeft);
   }
+  DrawHighscorePanel();
 }
 
 void ResetHud() {

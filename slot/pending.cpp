@@ -7,10 +7,7 @@
 
 namespace zv {
 
-// The high-score panel's keys and the prize draw's run come with those
-// features.
-void HighscoreNameEntryKeys() {}
-void HighscoreListKey() {}
+// The prize draw's run comes with that feature.
 void BeginPrizeDrawRun() {}
 
 void PickFunModeWilds() {}

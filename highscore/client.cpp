@@ -1,0 +1,211 @@
+// The high-score service: its settings, the GET client, the submission and
+// the list.
+#include <cstdlib>
+#include <vector>
+
+#include "highscore/highscore.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+#include "platform/net.h"
+#include "platform/prefs.h"
+#include "platform/text.h"
+#include "shell/game_record.h"
+#include "shell/settings.h"
+
+namespace zv {
+
+std::string HighscoreServiceUrl;
+std::string TokenSalt;
+std::vector<HighscoreRow> HighscoreRows;
+
+namespace {
+
+constexpr const char* kServicePath = "/highscore/highscore.php";
+constexpr int kHttpPort = 80;
+int g_httpPort = kHttpPort;
+
+bool IsPlainHost(const std::string& host) {
+  if (host.empty() || host.size() > 253) return false;
+  for (char c : host) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '.' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// Bytes that would end or split the request line.
+bool FitsRequestLine(const std::string& url) {
+  for (char ch : url) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c <= 32 || c == 127) return false;
+  }
+  return !url.empty();
+}
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+}  // namespace
+
+void CreateHighscoreRows() { HighscoreRows.clear(); }
+
+void SetHttpPortForTests(int port) { g_httpPort = port > 0 ? port : kHttpPort; }
+
+void LoadHighscoreServiceSettings() {
+  std::string host, salt;
+  const std::string folder = SettingsFolder(kSettingsTitle);
+  plat::PreferencesFile f;
+  if (f.Open(folder + kSettingsFileName)) {
+    f.StartSectionScan();
+    while (f.AdvanceSection()) {
+      if (f.SectionName() == "Options") {
+        host = f.ReadText("HighscoreHost", host);
+        salt = f.ReadText("HighscoreSalt", salt);
+      }
+    }
+    f.Close();
+  }
+  if (host.empty()) host = Env("ZORVANE_HIGHSCORE_HOST");
+  if (salt.empty()) salt = Env("ZORVANE_HIGHSCORE_SALT");
+  HighscoreServiceUrl = IsPlainHost(host) ? "http://" + host + kServicePath : std::string();
+  TokenSalt = salt;
+}
+
+void ProbeNetworkService() {
+  Game.NetworkAvailable = 1;
+  if (!plat::StartNetwork()) {
+    plat::MessageBox("No Network Connection", "Info.");
+    Game.NetworkAvailable = 0;
+  }
+}
+
+std::string HttpGetText(const std::string& url, int32_t timeoutMs) {
+  if (!FitsRequestLine(url)) return "";
+  const int connection = plat::OpenTcpConnection(plat::ExtractUrlHost(url), g_httpPort);
+  if (connection == 0) return "";
+  plat::SendNetworkText(connection, "GET " + url + " HTTP/1.0\r\n\r\n");
+
+  std::vector<char> buffer(plat::kNetworkBufferSize);
+  std::string text;
+  const uint32_t start = plat::Ticks();
+  for (;;) {
+    plat::SleepMs(10);
+    if (plat::PollConnection(connection) == 2) {
+      // Each read waits for more, so the batch is the whole answer: it ends
+      // at the service's close, a failed read, or the size bound.
+      for (;;) {
+        const int n = plat::ReceiveConnectionBytes(connection, buffer.data(),
+                                                   static_cast<int>(buffer.size()));
+        if (n <= 0) break;
+        // The answer is 8-bit text: a zero byte ends what this read gave.
+        size_t len = 0;
+        while (len < static_cast<size_t>(n) && buffer[len] != 0) ++len;
+        text.append(buffer.data(), len);
+        if (text.size() >= kMaxAnswerBytes) {
+          text.resize(kMaxAnswerBytes);
+          break;
+        }
+      }
+      const size_t split = text.find("\r\n\r\n");
+      if (split != std::string::npos) text.erase(0, split + 4);
+      // The connection is done after a batch; waiting on would only hold the
+      // game still.
+      break;
+    }
+    if (static_cast<uint32_t>(plat::Ticks() - start) > static_cast<uint32_t>(timeoutMs)) break;
+  }
+  plat::CloseConnection(connection);
+  return text;
+}
+
+std::string RemoveUtf8Signatures(std::string text) {
+  static const std::string kBom = "\xEF\xBB\xBF";
+  size_t at;
+  while ((at = text.find(kBom)) != std::string::npos) text.erase(at, kBom.size());
+  return text;
+}
+
+std::string SubmissionQuery(int32_t points, const std::string& name, int32_t id) {
+  const std::string pointsText = plat::FormatInt(points);
+  const std::string encodedName = plat::PercentEncodeUrl(name);
+  const std::string idText = plat::FormatInt(id);
+  const std::string token = plat::ComputeDesCrypt(pointsText + encodedName + idText, TokenSalt);
+  if (token.empty()) return "";
+  return "?Points=" + pointsText + "&Name=" + encodedName + "&ID=" + idText + "&Key=" + token;
+}
+
+int32_t SubmitHighscore(int32_t points, const std::string& name, int32_t id) {
+  if (HighscoreServiceUrl.empty()) return 0;
+  const std::string query = SubmissionQuery(points, name, id);
+  if (query.empty()) return 0;
+  const std::string answer =
+      RemoveUtf8Signatures(HttpGetText(HighscoreServiceUrl + query, kHighscoreTimeoutMs));
+  return answer == " OK" ? 1 : 0;
+}
+
+void ParseHighscoreList(const std::string& body) {
+  HighscoreRows.clear();
+  size_t pos = 0;
+  // Rows are "name|points|" one after another; a last character (a line
+  // end) is not a row.
+  while (body.size() - pos > 1) {
+    if (HighscoreRows.size() >= kMaxHighscoreRows) break;
+    const size_t bar = body.find('|', pos);
+    // A rest without any "|" is trailing noise, not a row.
+    if (bar == std::string::npos) break;
+    HighscoreRow row;
+    row.PlayerName = body.substr(pos, bar - pos);
+    pos = bar + 1;
+    const size_t bar2 = body.find('|', pos);
+    const std::string pointsText =
+        body.substr(pos, bar2 == std::string::npos ? std::string::npos : bar2 - pos);
+    if (bar2 != std::string::npos) pos = bar2 + 1;
+    row.PlayerPoints =
+        static_cast<int32_t>(static_cast<uint32_t>(plat::ParseInteger64(pointsText)));
+    HighscoreRows.push_back(std::move(row));
+    if (bar2 == std::string::npos) break;
+  }
+}
+
+int32_t FetchHighscoreList() {
+  HighscoreRows.clear();
+  if (HighscoreServiceUrl.empty()) return 0;
+  const std::string text =
+      RemoveUtf8Signatures(HttpGetText(HighscoreServiceUrl, kHighscoreTimeoutMs));
+  if (text.empty()) return 0;
+  ParseHighscoreList(text);
+  return 1;
+}
+
+void FindOwnRow() {
+  for (size_t i = 0; i < HighscoreRows.size(); ++i)
+    if (HighscoreRows[i].PlayerName == Game.NickName) Game.HighscoreOwnRow = static_cast<int32_t>(i);
+}
+
+void ShowHighscoreList() {
+  if (Game.NetworkAvailable == 1) {
+    FetchHighscoreList();
+    Game.HighscoreListShown = 1;
+    FindOwnRow();
+  } else {
+    plat::MessageBox("Info", "No Network Connection");
+  }
+}
+
+void ConfirmHighscoreName() {
+  const size_t length = Game.NickName.size();
+  if (length < 5 || length > 20) {
+    plat::MessageBox("Info", "Highscore name wrong lengh , should have between 5 And 20 letters.");
+    return;
+  }
+  Game.HighscoreNameEntry = 0;
+  Game.HighscoreListShown = 0;
+  if (Game.HighScoreID == 0) Game.HighScoreID = RandomInRange(999999999, 99999999);
+  SubmitHighscore(Game.Points, Game.NickName, Game.HighScoreID);
+}
+
+}  // namespace zv

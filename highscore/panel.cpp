@@ -1,0 +1,88 @@
+// The high-score panel: its keys and its drawing.
+#include "highscore/highscore.h"
+#include "platform/input.h"
+#include "platform/msgbox.h"
+#include "platform/text.h"
+#include "render/font.h"
+#include "render/sprite.h"
+#include "shell/game_record.h"
+#include "shell/layout.h"
+
+namespace zv {
+namespace {
+
+constexpr int32_t kPanelGraphic = 63;
+constexpr int32_t kTitleFont = 11;
+constexpr int32_t kRowFont = 8;
+
+// Rank, name and points, e.g. "3 - Lucky Star - 1234.56".
+std::string RowText(size_t index) {
+  const HighscoreRow& row = HighscoreRows[index];
+  return plat::FormatInt(static_cast<int64_t>(index) + 1) + " - " + row.PlayerName + " - " +
+         plat::FormatAmount(row.PlayerPoints);
+}
+
+}  // namespace
+
+void HighscoreNameEntryKeys() {
+  if (plat::IsKeyReleased(plat::KeyBackspace)) {
+    if (!Game.NickName.empty()) Game.NickName.pop_back();
+  } else {
+    // One character per reading; blanks and control characters are dropped.
+    const int c = plat::KeyboardCharacter();
+    if ((c & 0xFF) > 32) Game.NickName += static_cast<char>(c & 0xFF);
+  }
+  if (plat::IsKeyReleased(plat::KeyReturn)) ConfirmHighscoreName();
+}
+
+void HighscoreListKey() {
+  if (Game.HighscoreListShown != 0 || Game.HighscoreNameEntry != 0) return;
+  if (!plat::IsKeyReleased(plat::KeyH)) return;
+  if (Game.NetworkAvailable == 1) {
+    FetchHighscoreList();
+    FindOwnRow();
+    Game.HighscoreListShown = 1;
+  } else {
+    plat::MessageBox("INFO", "No Network Connection.");
+  }
+}
+
+std::vector<HighscorePanelLine> HighscorePanelLines() {
+  std::vector<HighscorePanelLine> lines;
+  const float x = static_cast<float>(HighscorePanelBox.X) + 80;
+  const float y = static_cast<float>(HighscorePanelBox.Y);
+  if (Game.HighscoreNameEntry != 0) {
+    lines.push_back({"Enter Your Name:", x, y + 150});
+    lines.push_back({Game.NickName, x, y + 170});
+    return lines;
+  }
+  const int64_t count = static_cast<int64_t>(HighscoreRows.size());
+  const int64_t own = Game.HighscoreOwnRow;
+  if (own != 0) {
+    // Four rows above the player's, the player's and the one below; places
+    // outside the list stay empty.
+    for (int64_t i = own - 4; i <= own + 1; ++i)
+      if (i >= 0 && i < count)
+        lines.push_back({RowText(static_cast<size_t>(i)), x,
+                         y + 170 + 20 * static_cast<float>(i - own)});
+    return lines;
+  }
+  for (int64_t i = 0; i < 10 && i < count; ++i)
+    lines.push_back({RowText(static_cast<size_t>(i)), x, y + 60 + 20 * static_cast<float>(i + 1)});
+  return lines;
+}
+
+void DrawHighscorePanel() {
+  if (Game.HighscoreListShown == 0 || ShowcaseActive != 0) return;
+  const LayoutBox& box = HighscorePanelBox;
+  const float x = static_cast<float>(box.X);
+  const float y = static_cast<float>(box.Y);
+  SetSpriteSize(kPanelGraphic, static_cast<float>(box.PanelWidth),
+                static_cast<float>(box.PanelHeight));
+  DrawSprite(kPanelGraphic, x, y, 255);
+  DrawText(kTitleFont, x + 50, y + 40, "Highscore", kUnsetInt, kUnsetInt, 0.7f, kUnsetFloat);
+  for (const HighscorePanelLine& line : HighscorePanelLines())
+    DrawText(kRowFont, line.x, line.y, line.text, kUnsetInt, kUnsetInt, kUnsetFloat, kUnsetFloat);
+}
+
+}  // namespace zv
