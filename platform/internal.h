@@ -9,6 +9,13 @@ SDL_Window* WindowHandle(int number);
 int WindowNumberOf(uint32_t sdlWindowId);
 // Draws the window's menu bar (and an open menu) over the presented frame.
 void DrawMenuBar(SDL_Renderer* renderer, int number);
+// Widgets of a window that is closing go with it (widgets.cpp).
+void ForgetWidgets(int number);
+void ForgetAllWidgets();
+// An SDL event on a window with widgets: -1 when it is not the widgets'
+// (handled the ordinary way), 0 when they took it, 1 when it raises a widget
+// event for `object` in `window`.
+int WidgetWindowEvent(const SDL_Event& e, int& window, int& object);
 // The menu's text textures belong to a renderer that is going away.
 void ForgetMenuTextures();
 // A character typed (Windows-1252), for the keyboard's character read.

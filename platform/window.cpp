@@ -136,6 +136,7 @@ bool StartPlatform() {
 }
 
 void StopPlatform() {
+  internal::ForgetAllWidgets();
   for (auto& [n, w] : g_windows) {
     if (w.window) SDL_DestroyWindow(w.window);
   }
@@ -172,6 +173,7 @@ bool OpenAppWindow(int number, int x, int y, int innerWidth, int innerHeight,
 void CloseAppWindow(int number) {
   AppWindow* w = Find(number);
   if (!w) return;
+  internal::ForgetWidgets(number);
   if (w->window) SDL_DestroyWindow(w->window);
   g_windows.erase(number);
 }
@@ -270,6 +272,15 @@ namespace {
 // Turns one SDL event into a window event; false when it means nothing to
 // the game (the menu consumed it, or it is of a kind the game ignores).
 bool Translate(const SDL_Event& e, PendingEvent& out) {
+  {
+    int window = -1, object = 0;
+    int taken = internal::WidgetWindowEvent(e, window, object);
+    if (taken == 0) return false;
+    if (taken > 0) {
+      out = {EventWidget, window, object, 0, 0};
+      return true;
+    }
+  }
   switch (e.type) {
     case SDL_QUIT:
       if (!AppWindowExists(0)) return false;

@@ -11,11 +11,5 @@
 
 namespace zv {
 
-void RunLoadingAndTitle() { LoadSounds(); }
-
-void OpenSettingsWindow() {}
-void HandleSettingsWidget(int32_t) {}
-void HandleSettingsClose() { plat::CloseAppWindow(kSettingsWindow); }
-void ShowCredits() {}
 
 }  // namespace zv

@@ -14,8 +14,10 @@
 #include "platform/inputbox.h"
 #include "platform/msgbox.h"
 #include "platform/random.h"
+#include "platform/window.h"
 #include "shell/game_record.h"
 #include "shell/loop.h"
+#include "shell/title.h"
 
 namespace zv {
 
@@ -66,7 +68,14 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::Start() {
+  // The player skips the intro and the title music with Escape: the fake
+  // clock stands still, and the music would play for its whole length.
+  plat::PushTestEvent(plat::EventMenu, kLoadingWindow, kIntroEscapeEvent, kIntroEscapeEvent);
+  plat::TestSetKey(plat::KeyEscape, true);
   StartUp();
+  plat::TestSetKey(plat::KeyEscape, false);
+  plat::ReadKeyboardState();  // so the first pass sees no Escape release
+  plat::ReadKeyboardState();
   started_ = true;
 }
 

@@ -1,0 +1,107 @@
+// The intro video: which files load, and playback paced by the clock.
+#include "platform/video.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/gfx.h"
+#include "platform/window.h"
+
+namespace plat {
+namespace {
+
+class VideoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* data = std::getenv("ZV_DATA_DIR");
+    if (!data) GTEST_SKIP() << "needs ZV_DATA_DIR";
+    intro = std::string(data) + "/Intro.mpg";
+    char tmpl[] = "/tmp/zv_video_XXXXXX";
+    dir = ::mkdtemp(tmpl);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_TRUE(StartPlatform());
+    SetClockSource([this] { return now; });
+  }
+  void TearDown() override {
+    FreeAllVideos();
+    CloseScreen();
+    StopPlatform();
+    SetClockSource(nullptr);
+    if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
+  }
+  std::string intro, dir;
+  uint32_t now = 5000;
+};
+
+TEST_F(VideoTest, OnlyAFileWithAVideoStreamLoads) {
+  std::ofstream(dir + "/noise.mpg") << "this is no video at all, just some text";
+  std::ofstream(dir + "/empty.mpg");
+  ASSERT_TRUE(CreateFolder(dir + "/folder.mpg"));
+  struct Case {
+    std::string path;
+    bool loads;
+  } cases[] = {
+      {intro, true},
+      {dir + "/missing.mpg", false},
+      {dir + "/noise.mpg", false},
+      {dir + "/empty.mpg", false},
+      {dir + "/folder.mpg", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LoadVideoFile(22, c.path), c.loads) << c.path;
+    EXPECT_EQ(IsVideoValid(22), c.loads) << c.path;
+  }
+}
+
+TEST_F(VideoTest, PlaysByTheClockHoldsItsLastPictureAndGivesTheWindowBack) {
+  ASSERT_TRUE(LoadVideoFile(22, intro));
+  EXPECT_GT(VideoWidth(22), 0);
+  EXPECT_GT(VideoHeight(22), 0);
+  EXPECT_FALSE(PlayVideoInWindow(22, 5)) << "no window 5 yet";
+  ASSERT_TRUE(OpenAppWindow(5, 0, 0, 400, 200, "Zorvane", WindowBorderless));
+  ResizeVideoArea(22, 0, 0, 400, 200);
+  ASSERT_TRUE(PlayVideoInWindow(22, 5));
+  EXPECT_TRUE(IsVideoPlaying(22));
+  EXPECT_EQ(VideoFramesShown(22), 1) << "the first picture at once";
+  UpdateVideos();
+  EXPECT_EQ(VideoFramesShown(22), 1) << "the clock stood still";
+
+  now += 1000;
+  UpdateVideos();
+  int afterOneSecond = VideoFramesShown(22);
+  EXPECT_GT(afterOneSecond, 1);
+  EXPECT_LE(afterOneSecond, 61);
+
+  // A long stall is not made up in one go.
+  now += 600000;
+  UpdateVideos();
+  EXPECT_LE(VideoFramesShown(22) - afterOneSecond, 8);
+  for (int i = 0; i < 20000 && VideoFramesShown(22) < 100000; ++i) {
+    int before = VideoFramesShown(22);
+    UpdateVideos();
+    if (VideoFramesShown(22) == before) break;  // at its end: the last picture stands
+  }
+  int atEnd = VideoFramesShown(22);
+  UpdateVideos();
+  EXPECT_EQ(VideoFramesShown(22), atEnd);
+  EXPECT_TRUE(IsVideoPlaying(22));
+
+  StopVideoPlayback(22);
+  EXPECT_FALSE(IsVideoPlaying(22));
+  EXPECT_TRUE(IsVideoValid(22));
+  EXPECT_TRUE(OpenScreen(5, 400, 200)) << "the window takes a screen after the video";
+
+  // Played again, it starts from the beginning.
+  CloseScreen();
+  ASSERT_TRUE(PlayVideoInWindow(22, 5));
+  EXPECT_EQ(VideoFramesShown(22), 1);
+  StopVideoPlayback(22);
+}
+
+}  // namespace
+}  // namespace plat
