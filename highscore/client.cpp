@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "highscore/highscore.h"
+#include "highscore/internal.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -204,6 +205,7 @@ void ConfirmHighscoreName() {
   }
   Game.HighscoreNameEntry = 0;
   Game.HighscoreListShown = 0;
+  highscore_internal::NameEntryStarting = true;
   if (Game.HighScoreID == 0) Game.HighScoreID = RandomInRange(999999999, 99999999);
   SubmitHighscore(Game.Points, Game.NickName, Game.HighScoreID);
 }

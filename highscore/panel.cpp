@@ -1,5 +1,6 @@
 // The high-score panel: its keys and its drawing.
 #include "highscore/highscore.h"
+#include "highscore/internal.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
@@ -9,6 +10,9 @@
 #include "shell/layout.h"
 
 namespace zv {
+
+bool highscore_internal::NameEntryStarting = true;
+
 namespace {
 
 constexpr int32_t kPanelGraphic = 63;
@@ -25,12 +29,19 @@ std::string RowText(size_t index) {
 }  // namespace
 
 void HighscoreNameEntryKeys() {
+  // The keyboard keeps the last character typed until it is collected, so a
+  // letter typed before the entry opened (the H that opened the list) would
+  // land in the name: drop it on the entry's first reading.
+  if (highscore_internal::NameEntryStarting) {
+    plat::KeyboardCharacter();
+    highscore_internal::NameEntryStarting = false;
+  }
+  const int typed = plat::KeyboardCharacter();
   if (plat::IsKeyReleased(plat::KeyBackspace)) {
     if (!Game.NickName.empty()) Game.NickName.pop_back();
-  } else {
-    // One character per reading; blanks and control characters are dropped.
-    const int c = plat::KeyboardCharacter();
-    if ((c & 0xFF) > 32) Game.NickName += static_cast<char>(c & 0xFF);
+  } else if ((typed & 0xFF) > 32) {
+    // Blanks and control characters are dropped.
+    Game.NickName += static_cast<char>(typed & 0xFF);
   }
   if (plat::IsKeyReleased(plat::KeyReturn)) ConfirmHighscoreName();
 }
