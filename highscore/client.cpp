@@ -1,5 +1,6 @@
 // The high-score service: its settings, the GET client, the submission and
 // the list.
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -92,7 +93,10 @@ std::string HttpGetText(const std::string& url, int32_t timeoutMs) {
 
   std::vector<char> buffer(plat::kNetworkBufferSize);
   std::string text;
-  const uint32_t start = plat::Ticks();
+  // Measured on the steady system clock, which no scripted or jumping game
+  // clock can stretch.
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     plat::SleepMs(10);
     if (plat::PollConnection(connection) == 2) {
@@ -117,7 +121,7 @@ std::string HttpGetText(const std::string& url, int32_t timeoutMs) {
       // game still.
       break;
     }
-    if (static_cast<uint32_t>(plat::Ticks() - start) > static_cast<uint32_t>(timeoutMs)) break;
+    if (Clock::now() > deadline) break;
   }
   plat::CloseConnection(connection);
   return text;

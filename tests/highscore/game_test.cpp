@@ -1,0 +1,122 @@
+// The panel's flow through the real frame loop: the controls' dispatch, the
+// game's keyboard handling and the HUD drawing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/controls.h"
+#include "fake_server.h"
+#include "highscore/highscore.h"
+#include "platform/gfx.h"
+#include "platform/input.h"
+#include "shell/game_record.h"
+#include "support/game_harness.h"
+
+namespace zv {
+namespace {
+
+using testing::FakeAnswer;
+using testing::FakeHttpServer;
+
+const std::string kHttpOk = "HTTP/1.0 200 OK\r\n\r\n";
+
+class PanelGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.Start();
+    game.Frame();
+    game.boxes.clear();  // the first start's own notice
+    ShowcaseActive = 0;
+    HighscoreServiceUrl = "http://127.0.0.1/highscore/highscore.php";
+    TokenSalt = "Abcdefgh";
+  }
+  void TearDown() override {
+    SetHttpPortForTests(0);
+    plat::SetDrawHook(nullptr);
+  }
+  void Click(int32_t control) {
+    QueueControlEvent(control);
+    game.Frame();
+  }
+  void Type(int key, int c) {
+    game.KeyDown(key);
+    plat::TestTypeCharacter(c);
+    game.Frame();
+    game.KeyUp(key);
+    game.Frame();
+  }
+  bool ReturnAndQuitShown() { return GetControlState(7) == 0 && GetControlState(8) == 0; }
+  bool ReturnAndQuitHidden() { return GetControlState(7) == 1 && GetControlState(8) == 1; }
+  size_t QuadsOfAFrame() {
+    size_t quads = 0;
+    plat::SetDrawHook([&](const plat::DrawnQuad&) { ++quads; });
+    game.Frame();
+    plat::SetDrawHook(nullptr);
+    return quads;
+  }
+  GameHarness game;
+};
+
+TEST_F(PanelGameTest, ListThenNameEntryThenSubmission) {
+  FakeHttpServer server(std::vector<FakeAnswer>{{{kHttpOk + "Ann|300|Tester|200|Bob|100|"}},
+                                                {{kHttpOk + " OK"}}});
+  SetHttpPortForTests(server.port());
+  ASSERT_EQ(Game.NickName, "Tester");
+  ASSERT_TRUE(ReturnAndQuitHidden());
+  const size_t closedQuads = QuadsOfAFrame();
+
+  Click(6);
+  EXPECT_TRUE(ReturnAndQuitShown());
+  EXPECT_EQ(Game.HighscoreListShown, 1);
+  EXPECT_EQ(Game.HighscoreOwnRow, 1);
+  EXPECT_EQ(HighscoreRows.size(), 3u);
+  EXPECT_GT(QuadsOfAFrame(), closedQuads) << "the HUD draws the panel";
+
+  Click(7);
+  EXPECT_EQ(Game.HighscoreNameEntry, 1);
+  game.Frame();
+  Type(plat::KeyS, 's');
+  EXPECT_EQ(Game.NickName, "Testers");
+
+  Click(7);
+  EXPECT_EQ(Game.HighscoreNameEntry, 0);
+  EXPECT_EQ(Game.HighscoreListShown, 0);
+  EXPECT_TRUE(ReturnAndQuitHidden());
+  ASSERT_EQ(server.requests().size(), 2u);
+  EXPECT_NE(server.requests()[1].find("&Name=Testers&ID=" + std::to_string(Game.HighScoreID)),
+            std::string::npos);
+  EXPECT_TRUE(game.boxes.empty());
+}
+
+TEST_F(PanelGameTest, QuitDuringTheEntryKeepsTypingAndTheReturnKeyConfirms) {
+  FakeHttpServer server(std::vector<FakeAnswer>{{{kHttpOk + "Ann|300|"}}, {{kHttpOk + " OK"}}});
+  SetHttpPortForTests(server.port());
+  Click(6);
+  Click(7);
+  Click(8);
+  EXPECT_EQ(Game.HighscoreListShown, 0);
+  EXPECT_EQ(Game.HighscoreNameEntry, 1) << "hidden entry";
+  EXPECT_TRUE(ReturnAndQuitHidden());
+  Type(plat::KeyH, 'H');
+  EXPECT_EQ(Game.NickName, "TesterH");
+  EXPECT_EQ(Game.HighscoreListShown, 0) << "H is a letter while the entry is on";
+  Type(plat::KeyReturn, '\r');
+  EXPECT_EQ(Game.HighscoreNameEntry, 0);
+  EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST_F(PanelGameTest, HighscoreControlWithoutNetwork) {
+  Game.NetworkAvailable = 0;
+  Click(6);
+  EXPECT_TRUE(ReturnAndQuitShown());
+  EXPECT_EQ(Game.HighscoreListShown, 0);
+  ASSERT_EQ(game.boxes.size(), 1u);
+  EXPECT_EQ(game.boxes[0].first, "Info");
+  EXPECT_EQ(game.boxes[0].second, "No Network Connection");
+}
+
+TEST_F(PanelGameTest, StartUpFindsTheNetwork) { EXPECT_EQ(Game.NetworkAvailable, 1); }
+
+}  // namespace
+}  // namespace zv
