@@ -23,6 +23,10 @@ void DrawControl(int32_t holder, float x, float y);
 
 // Reads the mouse into the input record; once per frame.
 int32_t UpdateMouseButtons();
+// Flags of mouse button 1..3 as of the last UpdateMouseButtons: 1 down,
+// 2 held, 4 repeat pulse, 8 pressed this frame, 16 released this frame,
+// 32 double click, 64 triple click.
+int32_t GetMouseButtonFlags(int32_t button);
 // Lets the controls react to this frame's mouse and window event; returns how
 // many control events were queued.
 int32_t HandleControlInput(int32_t window, int32_t eventCode);

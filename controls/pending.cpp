@@ -66,10 +66,17 @@ int32_t SetControlDisabled(int32_t number, int32_t disabled, int32_t) {
 
 void DrawControl(int32_t, float, float) {}
 
+static int32_t g_leftFlags = 0;  // stand-in: down, pressed and released of the left button
+
 int32_t UpdateMouseButtons() {
   plat::ReadMouseState();
+  const bool down = (plat::MouseButtons() & 1) != 0;
+  const bool wasDown = (g_leftFlags & 1) != 0;
+  g_leftFlags = (down ? 1 : 0) | (down && !wasDown ? 8 : 0) | (!down && wasDown ? 16 : 0);
   return 0;
 }
+
+int32_t GetMouseButtonFlags(int32_t button) { return button == 1 ? g_leftFlags : 0; }
 
 int32_t HandleControlInput(int32_t, int32_t) {
   g_queue = std::move(g_pending);
@@ -111,6 +118,7 @@ void ResetControls() {
   g_queue.clear();
   g_cursor = -1;
   g_nextUnnumbered = 0x10000;
+  g_leftFlags = 0;
 }
 
 }  // namespace zv

@@ -29,6 +29,7 @@
 #include "shell/title.h"
 #include "slot/frame.h"
 #include "slot/hud.h"
+#include "slot/prize_draw.h"
 #include "slot/showcase.h"
 #include "slot/win_effects.h"
 #include "slot/win_lines.h"
@@ -119,6 +120,7 @@ void ZeroGlobalState() {
   ResetReels();
   ResetRiskLadder();
   ResetShowcase();
+  ResetPrizeDraw();
   ResetSpinGlobals();
   ResetParticles();
   ResetWinLines();

@@ -11,6 +11,8 @@
 #include "shell/layout.h"
 #include "shell/texts.h"
 #include "slot/effects.h"
+#include "slot/paytable.h"
+#include "slot/prize_draw.h"
 #include "slot/risk_ladder.h"
 #include "slot/spin.h"
 
@@ -140,6 +142,7 @@ void DrawHudTexts(float) {
     SetSpriteSize(kPaytablePicture, static_cast<float>(Game.ScreenWidth),
                   static_cast<float>(Game.ScreenHeight));
     DrawSprite(kPaytablePicture, Sx(0), Sy(0), 255);
+    DrawPaytableTexts();
   }
   DrawTopLine();
   SetFontSize(kSmallFont, 1.0f, 1);
@@ -155,6 +158,7 @@ void DrawHudTexts(float) {
       Game.NoPointsNoticeArmed == 1)
     DrawOwnStyle(kLargeFont, HudX(15), HudY(40), UiTexts.UiNotEnoughPoints);
   if (GameState != 6) DrawLevelAndClock();
+  RunPrizeDraw();
   if (RiskLadder.LadderActive == 1 || RiskLadder.LadderEnded == 1) {
     DrawRiskLadder();
     DrawRiskLadderStep(RiskLadder.LitStep);

@@ -1,10 +1,32 @@
 #pragma once
-// The daily prize draw as the keys reach it.
+// The daily prize draw: twelve prize pictures cycle, a start press sets
+// them running fast, they slow down after five passes and stop on a prize
+// drawn in advance. Game state 10 waits for the start, 11 runs, 12 shows
+// the prize.
+#include <cstdint>
 
 namespace zv {
 
+inline constexpr int32_t kFirstPrizePicture = 64;  // graphics 64..75
+inline constexpr int32_t kPrizePictureCount = 12;
+inline constexpr int32_t kDrawMusic = 6;
+inline constexpr int32_t kDrawClick = 7;
+
+extern int32_t DrawPicture;    // 0..11, the picture shown
+extern int32_t DrawLaps;       // completed passes since the start press
+extern int32_t DrawPrize;      // 1..11, the picture the run stops on
+extern int32_t DrawStepDelay;  // ms between pictures while running
+
+// The Minigame control: opens the draw when one is due today.
+void StartPrizeDraw();
 // A start press in state 10: draws the prize, sets state 11 and starts the
 // draw's timing.
 void BeginPrizeDrawRun();
+// Every frame in states 10 to 12: steps the pictures and draws the current
+// one.
+void RunPrizeDraw();
+
+// Process-start state.
+void ResetPrizeDraw();
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include "shell/game_record.h"
 #include "slot/effects.h"
 #include "slot/motion.h"
+#include "slot/prize_draw.h"
 #include "slot/random_draw.h"
 #include "slot/reels.h"
 #include "slot/risk_ladder.h"
@@ -59,7 +60,10 @@ void SwitchMusic() {
 
 void PressStartButton() {
   ShowcaseActive = 0;
-  if (GameState == 10) return;
+  if (GameState == 10) {
+    BeginPrizeDrawRun();
+    return;
+  }
   if (GameState == 11) {
     GameState = 1;
     plat::StopSoundChannel(kMusicDraw, MusicChannel);

@@ -75,13 +75,14 @@ TEST_F(SpinTest, StartPressNeedsOneBetAndAnIdleState) {
     int32_t state, points;
     int32_t stateAfter;
   } cases[] = {
-      {1, 10, 0}, {2, 10, 0}, {1, 9, 1}, {0, 1000, 0}, {6, 1000, 6}, {10, 1000, 10}, {11, 1000, 0},
+      {1, 10, 0}, {2, 10, 0}, {1, 9, 1}, {0, 1000, 0}, {6, 1000, 6}, {10, 1000, 11}, {11, 1000, 0},
   };
   for (const auto& c : cases) {
     GameState = c.state;
     Game.Points = c.points;
     for (auto& reel : Reels) reel.Spinning = 0;
     const int32_t before = Game.Points;
+    if (c.state == 10) ScriptSecure({4});  // the prize draw's prize; its run starts, no spin
     PressStartButton();
     EXPECT_EQ(GameState, c.stateAfter) << "state " << c.state << " points " << c.points;
     const bool started = c.stateAfter == 0 && c.state != 0;

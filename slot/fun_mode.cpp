@@ -1,0 +1,91 @@
+#include "slot/fun_mode.h"
+
+#include "controls/controls.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "shell/game_record.h"
+#include "shell/layout.h"
+#include "slot/bet_level.h"
+#include "slot/effects.h"
+#include "slot/paylines.h"
+#include "slot/reels.h"
+#include "slot/spin.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kPressedThisFrame = 8;
+
+void ShowBetField() { SetControlVariable(kBetFieldControl, "Text", BetFieldText()); }
+
+}  // namespace
+
+void ToggleFunMode() {
+  if (Game.FunMode == 1) {
+    Game.FunMode = 0;
+    GameState = 1;
+    AddResultText("No Fun Mode", 0);
+  } else {
+    Game.FunMode = 1;
+    GameState = 4;
+    AddResultText("Fun Mode", 0);
+  }
+}
+
+void ToggleExtraWild() {
+  if (Game.GameMode != 2) return;
+  const int32_t stake = Game.BetLevel * Game.Lines;
+  if (Game.ExtraWild == 1) {
+    Game.ExtraWildStake = 0;
+    Game.ExtraWild = 0;
+    ShowBetField();
+    AddResultText("No Extra Wild", 0);
+  } else if (Game.Points > stake) {
+    Game.ExtraWildStake = stake;
+    Game.ExtraWild = 1;
+    ShowBetField();
+    AddResultText("Extra Wild", 0);
+  } else {
+    // Refused: the level drops so the bet alone stays affordable.
+    Game.ExtraWildStake = 0;
+    Game.BetLevel = 1;
+    Game.Bet = Game.BetLevel * Game.Lines;
+    ShowBetField();
+    AddResultText("Not enough Points", 0);
+  }
+  PointsNoticeSuppressed = 1;
+}
+
+int32_t UpdateCellHover() {
+  const float mx = plat::ScreenMouseX();
+  const float my = plat::ScreenMouseY();
+  for (int32_t cell = 0; cell < kCellCount; ++cell) {
+    const float x =
+        static_cast<float>(GetReelCellPosition(cell, 1, -65535) - ReelWindowBox.OffsetX);
+    const float y =
+        static_cast<float>(GetReelCellPosition(cell, -65535, 1) - ReelWindowBox.OffsetY);
+    if (!(x < mx && mx < x + kPickBoxWidth && y < my && my < y + kPickBoxHeight)) continue;
+    if (WildCellFlags[cell] != 0) continue;
+    WildCellFlags[cell] = 1;
+    ++WildPicks;
+    break;
+  }
+  // One shared start keeps the picked wilds animating in step.
+  SymbolAnimations.clear();
+  const int32_t now = static_cast<int32_t>(plat::Ticks());
+  for (int32_t cell = 0; cell < kCellCount; ++cell) {
+    if (WildCellFlags[cell] != 1) continue;
+    AddSymbolAnimation(now, 25, 5, 40, kWildGraphic, GetReelCellPosition(cell, 1, -65535),
+                       GetReelCellPosition(cell, -65535, 1));
+  }
+  return WildPicks == 3 ? 1 : 0;
+}
+
+void PickFunModeWilds() {
+  if (Game.FunMode != 1 || GameState != 4) return;
+  if ((GetMouseButtonFlags(1) & kPressedThisFrame) != 0 && WildPicks != 3) UpdateCellHover();
+  if (WildPicks == 3) PressStartButton();
+}
+
+}  // namespace zv

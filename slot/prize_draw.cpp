@@ -1,0 +1,110 @@
+#include "slot/prize_draw.h"
+
+#include "controls/controls.h"
+#include "platform/clock.h"
+#include "platform/sound.h"
+#include "render/sprite.h"
+#include "shell/game_record.h"
+#include "shell/layout.h"
+#include "slot/motion.h"
+#include "slot/random_draw.h"
+#include "slot/spin.h"
+#include "slot/win_lines.h"
+
+namespace zv {
+
+int32_t DrawPicture = 0;
+int32_t DrawLaps = 0;
+int32_t DrawPrize = 0;
+int32_t DrawStepDelay = 0;
+
+namespace {
+
+constexpr int32_t kWaitingPace = 600;
+constexpr int32_t kRunStartDelay = 200;
+constexpr int32_t kFastestDelay = 40;
+constexpr int32_t kSpeedUp = 5;
+constexpr int32_t kSlowDown = 20;
+constexpr int32_t kFullSpeedLaps = 4;
+
+void NextPicture() {
+  FeatureAnimationShowing = 0;
+  ++DrawPicture;
+  EffectChannel = plat::PlaySoundChannel(kDrawClick, plat::SoundNewChannel, Game.EffectsVolume);
+  if (DrawPicture >= kPrizePictureCount) {
+    DrawPicture = 0;
+    ++DrawLaps;
+  }
+}
+
+// Unsigned difference: a wrap of the tick clock keeps the pictures moving.
+int32_t SinceStepStart() {
+  return static_cast<int32_t>(static_cast<uint32_t>(FrameTime) -
+                              static_cast<uint32_t>(LineStepStart));
+}
+
+void StepDraw() {
+  if (GameState != 10 && GameState != 11) return;
+  if (FeatureAnimationShowing == 0) {
+    FeatureAnimationShowing = 1;
+    LineStepStart = FrameTime;
+  }
+  if (GameState == 10) {
+    if (SinceStepStart() > DrawStepDelay + kWaitingPace) NextPicture();
+    return;
+  }
+  if (SinceStepStart() <= DrawStepDelay) return;
+  NextPicture();
+  if (DrawLaps <= kFullSpeedLaps) {
+    if (DrawStepDelay > kFastestDelay) DrawStepDelay -= kSpeedUp;
+    return;
+  }
+  DrawStepDelay += kSlowDown;
+  if (DrawPicture == DrawPrize) {
+    DrawStepDelay = kRunStartDelay;
+    Game.PendingWin = DrawPicture * 100;
+    GameState = 12;
+    SetControlDisabled(-1, 0, 1);
+  }
+}
+
+}  // namespace
+
+void StartPrizeDraw() {
+  if (Game.DrawAvailable != 1 || (GameState != 1 && GameState != 2)) return;
+  GameState = 10;
+  DrawPicture = 0;
+  Game.DrawAvailable = 0;
+  // Written at the start, so a draw given up or cut short by closing the
+  // program still counts as today's.
+  Game.LastDrawDate = plat::DateText();
+  MusicChannel = plat::PlaySoundChannel(kDrawMusic, plat::SoundLoop | plat::SoundNewChannel,
+                                        Game.MusicVolume);
+}
+
+void BeginPrizeDrawRun() {
+  if (GameState != 10) return;
+  DrawPrize = 0;
+  while (DrawPrize == 0) DrawPrize = SecureRandomUpTo(kPrizePictureCount - 1);
+  GameState = 11;
+  DrawStepDelay = kRunStartDelay;
+  DrawLaps = 0;
+}
+
+void RunPrizeDraw() {
+  if (GameState < 10 || GameState > 12) return;
+  StepDraw();
+  const int32_t picture = kFirstPrizePicture + DrawPicture;
+  SetSpriteSize(picture, 1013.0f, 500.0f);
+  DrawSprite(picture, static_cast<float>(114 - ReelWindowBox.OffsetX),
+             static_cast<float>(135 - ReelWindowBox.OffsetY), 255);
+}
+
+void ResetPrizeDraw() {
+  DrawPicture = 0;
+  DrawLaps = 0;
+  DrawPrize = 0;
+  DrawStepDelay = 0;
+}
+
+}  // namespace zv

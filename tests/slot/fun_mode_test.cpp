@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/controls.h"
+#include "platform/input.h"
+#include "slot/bet_level.h"
+#include "slot/fun_mode.h"
+#include "slot_fixture.h"
+
+namespace zv {
+namespace {
+
+class FunModeTest : public testing::SlotTest {
+ protected:
+  void SetUp() override {
+    SlotTest::SetUp();
+    ResetControls();
+    for (int32_t n : {1, 9, 12, 13}) CreateControl(n, "Button", "");
+    plat::SetTestInput(true);
+    plat::TestSetMouse(0, 0, 0);
+    UpdateMouseButtons();
+  }
+  void TearDown() override {
+    plat::SetTestInput(false);
+    ResetControls();
+    SlotTest::TearDown();
+  }
+
+  static std::string LastResultText() {
+    return FloatingTexts.empty() ? std::string("<none>") : FloatingTexts.back().Text;
+  }
+
+  // A cell's top-left corner on the screen. Hit boxes overlap: a point
+  // 100 pixels into a cell lies in no lower cell's box.
+  static float CellX(int32_t cell) {
+    return static_cast<float>(GetReelCellPosition(cell, 1, 0) - ReelWindowBox.OffsetX);
+  }
+  static float CellY(int32_t cell) {
+    return static_cast<float>(GetReelCellPosition(cell, 0, 1) - ReelWindowBox.OffsetY);
+  }
+
+  // One frame of the loop's mouse reading and the wild picking.
+  void MouseFrame(float x, float y, int buttons) {
+    plat::TestSetMouse(x, y, buttons);
+    UpdateMouseButtons();
+    PickFunModeWilds();
+  }
+  void Click(float x, float y) {
+    MouseFrame(x, y, 1);
+    MouseFrame(x, y, 0);
+  }
+
+  static std::vector<int32_t> Flagged() {
+    std::vector<int32_t> cells;
+    for (int32_t c = 0; c < kCellCount; ++c)
+      if (WildCellFlags[c] == 1) cells.push_back(c);
+    return cells;
+  }
+};
+
+TEST_F(FunModeTest, ToggleSwitchesModeStateAndSaysSo) {
+  struct Case {
+    int32_t funMode, state;
+    int32_t wantFunMode, wantState;
+    const char* text;
+  } cases[] = {
+      {0, 1, 1, 4, "Fun Mode"},     // picking begins at once
+      {0, 2, 1, 4, "Fun Mode"},
+      {1, 4, 0, 1, "No Fun Mode"},  // switched off while picking
+      {1, 1, 0, 1, "No Fun Mode"},
+  };
+  for (const Case& c : cases) {
+    Game.FunMode = c.funMode;
+    GameState = c.state;
+    FloatingTexts.clear();
+    ToggleFunMode();
+    EXPECT_EQ(Game.FunMode, c.wantFunMode) << c.text;
+    EXPECT_EQ(GameState, c.wantState) << c.text;
+    ASSERT_EQ(FloatingTexts.size(), 1u) << c.text;
+    EXPECT_EQ(FloatingTexts[0].Text, c.text);
+    EXPECT_EQ(FloatingTexts[0].BackingSprite, 0) << "no backing picture";
+  }
+}
+
+TEST_F(FunModeTest, ExtraWildToggle) {
+  struct Case {
+    const char* name;
+    int32_t points, betLevel, extraWild, gameMode;
+    int32_t wantExtraWild, wantStake, wantLevel;
+    const char* wantField;
+    const char* wantText;
+  } cases[] = {
+      {"on with points to spare", 10000, 5, 0, 2, 1, 50, 5, "0.50+0.50", "Extra Wild"},
+      {"off again", 10000, 5, 1, 2, 0, 0, 5, "0.50", "No Extra Wild"},
+      {"points equal to the bet", 50, 5, 0, 2, 0, 0, 1, "0.10", "Not enough Points"},
+      {"points below the bet", 20, 5, 0, 2, 0, 0, 1, "0.10", "Not enough Points"},
+      {"one hundredth above the bet", 51, 5, 0, 2, 1, 50, 5, "0.50+0.50", "Extra Wild"},
+      {"free games leave it alone", 10000, 5, 0, 1, 0, 0, 5, "<untouched>", "<none>"},
+  };
+  for (const Case& c : cases) {
+    Game.Points = c.points;
+    Game.BetLevel = c.betLevel;
+    Game.Lines = 10;
+    Game.Bet = c.betLevel * 10;
+    Game.ExtraWild = c.extraWild;
+    Game.ExtraWildStake = c.extraWild == 1 ? c.betLevel * 10 : 0;
+    Game.GameMode = c.gameMode;
+    PointsNoticeSuppressed = 0;
+    FloatingTexts.clear();
+    SetControlVariable(13, "Text", "<untouched>");
+    ToggleExtraWild();
+    EXPECT_EQ(Game.ExtraWild, c.wantExtraWild) << c.name;
+    EXPECT_EQ(Game.ExtraWildStake, c.wantStake) << c.name;
+    EXPECT_EQ(Game.BetLevel, c.wantLevel) << c.name;
+    EXPECT_EQ(GetControlVariable(13, "Text"), c.wantField) << c.name;
+    EXPECT_EQ(LastResultText(), c.wantText) << c.name;
+    EXPECT_EQ(PointsNoticeSuppressed, c.gameMode == 2 ? 1 : 0) << c.name;
+  }
+}
+
+TEST_F(FunModeTest, ExtraWildChargesTheStakeAndMakesScattersWild) {
+  struct Case {
+    int32_t funMode;
+    bool extraWildOn;
+    int32_t wantPoints, wantFunPoints;
+  } cases[] = {
+      {0, false, 10000 - 50, 5000},
+      {0, true, 10000 - 100, 5000},
+      {1, false, 10000, 5000 - 50},
+      {1, true, 10000, 5000 - 100},
+  };
+  for (const Case& c : cases) {
+    Game.Points = 10000;
+    Game.FunPoints = 5000;
+    Game.FunMode = c.funMode;
+    Game.GameMode = 2;
+    Game.BetLevel = 5;
+    Game.Bet = 50;
+    Game.ExtraWild = 0;
+    Game.ExtraWildStake = 0;
+    if (c.extraWildOn) ToggleExtraWild();
+    ChargeSpin();
+    EXPECT_EQ(Game.Points, c.wantPoints) << "fun " << c.funMode << " extra " << c.extraWildOn;
+    EXPECT_EQ(Game.FunPoints, c.wantFunPoints)
+        << "fun " << c.funMode << " extra " << c.extraWildOn;
+    // Scatter (10) in third place: a run of four fives only with Extra Wild.
+    Paylines.Clear();
+    Paylines.InsertAfterCurrent(PaylineRecord{});
+    EXPECT_EQ(SubstituteWildsOnLine("5 11 10 5", 0), c.extraWildOn ? 4 : 0);
+  }
+  ToggleExtraWild();
+  ChargeSpin();
+  EXPECT_EQ(Game.FunPoints, 5000 - 100 - 50) << "switched off: the bet alone";
+}
+
+TEST_F(FunModeTest, ClicksPickCellsByTheirHitBoxes) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<float, float>> clicks;  // offsets from cell 0's corner
+    std::vector<int32_t> want;
+  } cases[] = {
+      {"inside the first cell", {{10, 10}}, {0}},
+      {"the corner itself is outside", {{0, 0}}, {}},
+      {"just inside the hit box's far corner", {{249, 199}}, {0}},
+      {"the hit box's far edge is outside", {{250, 10}}, {3}},
+      {"overlap of cells 0, 1, 3 and 4: the lowest wins", {{210, 170}}, {0}},
+      {"the same spot twice: the next cell whose box holds it", {{210, 170}, {210, 170}}, {0, 1}},
+      {"the same spot where no other box reaches", {{10, 10}, {10, 10}}, {0}},
+      {"three different cells", {{100, 100}, {100, 420}, {900, 100}}, {0, 2, 12}},
+  };
+  for (const Case& c : cases) {
+    for (auto& f : WildCellFlags) f = 0;
+    WildPicks = 0;
+    SymbolAnimations.clear();
+    int32_t result = 0;
+    for (const auto& [dx, dy] : c.clicks) {
+      plat::TestSetMouse(CellX(0) + dx, CellY(0) + dy, 0);
+      UpdateMouseButtons();
+      result = UpdateCellHover();
+    }
+    EXPECT_EQ(Flagged(), c.want) << c.name;
+    EXPECT_EQ(WildPicks, static_cast<int32_t>(c.want.size())) << c.name;
+    EXPECT_EQ(result, c.want.size() == 3 ? 1 : 0) << c.name;
+    ASSERT_EQ(SymbolAnimations.size(), c.want.size()) << c.name;
+    for (size_t i = 0; i < c.want.size(); ++i) {
+      const HighlightAnimation& a = SymbolAnimations[i];
+      EXPECT_EQ(a.Graphic, kWildGraphic) << c.name;
+      EXPECT_EQ(a.FrameCount, 25) << c.name;
+      EXPECT_EQ(a.FramesPerRow, 5) << c.name;
+      EXPECT_EQ(a.MsPerFrame, 40) << c.name;
+      EXPECT_EQ(a.X, GetReelCellPosition(c.want[i], 1, 0)) << c.name;
+      EXPECT_EQ(a.Y, GetReelCellPosition(c.want[i], 0, 1)) << c.name;
+      EXPECT_EQ(a.StartTime, SymbolAnimations[0].StartTime) << "in step: " << c.name;
+    }
+  }
+}
+
+TEST_F(FunModeTest, HitBoxesFollowTheScreenOffsets) {
+  ReelWindowBox.OffsetX = 40;
+  ReelWindowBox.OffsetY = 30;
+  plat::TestSetMouse(118 - 40 + 5, 145 - 30 + 5, 0);
+  UpdateMouseButtons();
+  UpdateCellHover();
+  EXPECT_EQ(Flagged(), std::vector<int32_t>{0});
+}
+
+TEST_F(FunModeTest, ThirdPickSpinsWithThePickedCellsAsWilds) {
+  Game.FunMode = 1;
+  Game.Bet = 10;
+  GameState = 1;
+  PressStartButton();  // the picking begins
+  ASSERT_EQ(GameState, 4);
+  const int32_t funPoints = Game.FunPoints, points = Game.Points;
+
+  MouseFrame(CellX(4) + 100, CellY(4) + 100, 0);
+  EXPECT_EQ(WildPicks, 0) << "no press, no pick";
+  MouseFrame(CellX(4) + 100, CellY(4) + 100, 1);
+  EXPECT_EQ(WildPicks, 1);
+  MouseFrame(CellX(4) + 100, CellY(4) + 100, 1);
+  EXPECT_EQ(WildPicks, 1) << "held, not pressed again";
+  MouseFrame(CellX(4) + 100, CellY(4) + 100, 0);
+  Click(CellX(7) + 100, CellY(7) + 100);
+  EXPECT_EQ(GameState, 4);
+  Click(CellX(14) + 100, CellY(14) + 100);
+  EXPECT_EQ(GameState, 0) << "the third pick spins";
+  EXPECT_EQ(Game.FunPoints, funPoints - 10);
+  EXPECT_EQ(Game.Points, points);
+  EXPECT_EQ(Flagged(), (std::vector<int32_t>{4, 7, 14}));
+
+  ScriptSecure({});
+  RunUntilIdle();
+  ASSERT_EQ(GameState, 1);
+  for (int32_t c : {4, 7, 14}) EXPECT_EQ(SymbolGrid[c], 11) << "cell " << c;
+}
+
+TEST_F(FunModeTest, PickingOnlyInFunModeState4) {
+  struct Case {
+    int32_t funMode, state;
+  } cases[] = {{0, 4}, {1, 1}, {1, 0}, {1, 6}};
+  for (const Case& c : cases) {
+    for (auto& f : WildCellFlags) f = 0;
+    WildPicks = 0;
+    Game.FunMode = c.funMode;
+    GameState = c.state;
+    Click(CellX(0) + 10, CellY(0) + 10);
+    EXPECT_EQ(WildPicks, 0) << "fun " << c.funMode << " state " << c.state;
+  }
+}
+
+TEST_F(FunModeTest, SwitchingOffWhilePickingKeepsTheFlagsUntilTheNextPaidSpin) {
+  Game.FunMode = 0;
+  ToggleFunMode();
+  ASSERT_EQ(GameState, 4);
+  Click(CellX(0) + 10, CellY(0) + 10);
+  ToggleFunMode();
+  EXPECT_EQ(GameState, 1);
+  EXPECT_EQ(Flagged(), std::vector<int32_t>{0});
+  Game.Bet = 10;
+  PressStartButton();
+  EXPECT_EQ(GameState, 0);
+  EXPECT_TRUE(Flagged().empty()) << "the paid spin's clear removes them";
+}
+
+}  // namespace
+}  // namespace zv
