@@ -11,7 +11,9 @@ namespace zv {
 int32_t LoadDesignFile(const std::string& path);
 
 // A control of the named type, compiled from the parameter text; number -1
-// gives a control without a number. Returns the control's number, 0 on failure.
+// gives a control without a number (a handle above 0xFFFF). Returns the
+// control's number or handle, 0 when the type is unknown or the number is out
+// of range.
 int32_t CreateControl(int32_t number, const std::string& typeName, const std::string& params);
 int32_t SetControlState(int32_t number, int32_t value);
 int32_t GetControlState(int32_t number);
@@ -34,13 +36,18 @@ int32_t HandleControlInput(int32_t window, int32_t eventCode);
 int32_t NextQueuedControlEvent();
 int32_t GetCurrentControlNumber();
 
-// Inspection for tests and the stand-in control layer.
+// The host that answers the script language's control built-ins.
+class ScriptHost;
+ScriptHost* ControlScriptHost();
+
+// Inspection for tests and the game's own checks.
 std::string GetControlVariable(int32_t number, const std::string& name);
 int32_t GetControlDisabled(int32_t number);
 bool ControlExists(int32_t number);
-// Queues a control event as a click on the control would (tests).
+// Queues a control event as a click on the control would; the next
+// HandleControlInput delivers it first (tests).
 void QueueControlEvent(int32_t number);
-// Forgets every control (process-start state).
+// Forgets every control, type and resource entry (process-start state).
 void ResetControls();
 
 }  // namespace zv
