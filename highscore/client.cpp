@@ -7,7 +7,6 @@
 #include "highscore/highscore.h"
 #include "highscore/internal.h"
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/net.h"
 #include "platform/prefs.h"
