@@ -6,7 +6,5 @@
 
 namespace zv {
 
-// The prize draw's run comes with that feature.
-
 
 }  // namespace zv
