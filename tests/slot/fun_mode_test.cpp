@@ -7,6 +7,7 @@
 #include "platform/input.h"
 #include "slot/bet_level.h"
 #include "slot/fun_mode.h"
+#include "button_design.h"
 #include "slot_fixture.h"
 
 namespace zv {
@@ -16,8 +17,7 @@ class FunModeTest : public testing::SlotTest {
  protected:
   void SetUp() override {
     SlotTest::SetUp();
-    ResetControls();
-    for (int32_t n : {1, 9, 12, 13}) CreateControl(n, "Button", "");
+    testing::CreateTestButtons({1, 9, 12, 13});
     plat::SetTestInput(true);
     plat::TestSetMouse(0, 0, 0);
     UpdateMouseButtons();
