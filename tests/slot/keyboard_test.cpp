@@ -9,6 +9,7 @@
 #include "slot/keyboard.h"
 #include "slot/risk_ladder.h"
 #include "slot/win_effects.h"
+#include "button_design.h"
 #include "slot_fixture.h"
 
 namespace zv {
@@ -20,8 +21,7 @@ class KeyboardTest : public testing::SlotTest {
     SlotTest::SetUp();
     ResetRiskLadder();
     RiskLadder.RiskAllowed = 1;
-    ResetControls();
-    for (int32_t n : {1, 4, 13}) CreateControl(n, "Button", "");
+    testing::CreateTestButtons({1, 4, 13});
     SetControlState(4, 0);
     plat::SetTestInput(true);
     SetClock(now_);
