@@ -1,0 +1,231 @@
+// The design file: resources read once per file, the attribute readers'
+// defaults, control types and the fatal texts of a broken file.
+#include "control_fixture.h"
+
+namespace zv::test {
+namespace {
+
+using ControlDesignTest = ControlTest;
+using ControlDesignDeathTest = ControlTest;
+
+TEST_F(ControlDesignTest, AGraphicFileNamedTwiceIsReadOnceAndEachNameGetsItsOwnSprite) {
+  Load("<D><Resources Directory=\"pics\">"
+       "<Graphic Name=\"A\" File=\"overlay.png\" X=\"10\" Y=\"20\" Width=\"30\" Height=\"40\" Left=\"4\" Color=\"$00FF00\"/>"
+       "<Graphic Name=\"B\" File=\"overlay.png\"/>"
+       "</Resources></D>");
+  ControlLayerRecord& L = ControlLayer;
+  EXPECT_EQ(L.GraphicFileCache.size(), 1u);
+  const GraphicResource& a = *L.GraphicResources.at("A");
+  const GraphicResource& b = *L.GraphicResources.at("B");
+  EXPECT_NE(a.Sprite, b.Sprite);
+  EXPECT_EQ(a.X, 10);
+  EXPECT_EQ(a.Height, 40);
+  EXPECT_EQ(a.Color, 0x00FF00);
+  // Without a rectangle the whole picture counts.
+  EXPECT_EQ(b.X, 0);
+  EXPECT_EQ(b.Width, 512);
+  EXPECT_EQ(b.Height, 256);
+  EXPECT_EQ(b.Color, 0xFFFFFF);
+  const SpriteFrame& fa = SpriteById(a.Sprite)->frames[0];
+  EXPECT_EQ(fa.clipX, 10);
+  EXPECT_EQ(fa.clipHeight, 40);
+  EXPECT_EQ(fa.borderLeft, 4);
+  EXPECT_EQ(SpriteById(b.Sprite)->frames[0].bordersOn, 0);
+}
+
+TEST_F(ControlDesignTest, ALaterGraphicOfTheSameNameReplacesTheEarlier) {
+  Load("<D><Resources Directory=\"pics\">"
+       "<Graphic Name=\"A\" File=\"overlay.png\" Width=\"7\"/>"
+       "<Graphic Name=\"A\" File=\"maus.png\"/>"
+       "</Resources></D>");
+  EXPECT_EQ(ControlLayer.GraphicFileCache.size(), 2u);
+  EXPECT_EQ(ControlLayer.GraphicResources.size(), 1u);
+  EXPECT_EQ(ControlLayer.GraphicResources.at("A")->Width, GetSpriteFrameWidth(ControlLayer.GraphicFileCache.at("maus.png")));
+}
+
+TEST_F(ControlDesignTest, TypefaceIdsGrowTheTableAndALaterTypefaceTakesTheEntryOver) {
+  Load("<D><Resources Directory=\"\\\\pics\">"
+       "<Typeface Name=\"One\" File=\"Font/tahoma.tf\" ID=\"$10\" Size=\"2.0\" Color=\"$123456\"/>"
+       "<Typeface Name=\"Two\" File=\"Font/tahoma.tf\" ID=\"16\"/>"
+       "<Typeface Name=\"Three\" File=\"Font/tahoma.tf\"/>"
+       "</Resources></D>");
+  ControlLayerRecord& L = ControlLayer;
+  EXPECT_EQ(L.FontFileCache.size(), 1u);
+  ASSERT_EQ(L.TypefaceIdTable.size(), 17u);
+  EXPECT_EQ(L.TypefaceIdTable[16], L.TypefaceResources.at("Two").get());
+  const FontObject* one = GetTextObject(L.TypefaceResources.at("One")->Font);
+  ASSERT_NE(one, nullptr);
+  EXPECT_FLOAT_EQ(one->size, 2.0f);
+  EXPECT_NE(L.TypefaceResources.at("One")->Font, L.TypefaceResources.at("Three")->Font);
+}
+
+TEST_F(ControlDesignTest, SoundsShareOneLoadAndKeepTheirVolume) {
+  Load("<D><Resources Directory=\"snd\">"
+       "<Sound Name=\"Loud\" File=\"klick.ogg\"/><Sound Name=\"Soft\" File=\"klick.ogg\" Volume=\"20\"/>"
+       "</Resources></D>");
+  ControlLayerRecord& L = ControlLayer;
+  EXPECT_EQ(L.SoundFileCache.size(), 1u);
+  EXPECT_EQ(L.SoundResources.at("Loud")->Sound, L.SoundResources.at("Soft")->Sound);
+  EXPECT_EQ(L.SoundResources.at("Loud")->Volume, 100);
+  EXPECT_EQ(L.SoundResources.at("Soft")->Volume, 20);
+}
+
+TEST_F(ControlDesignTest, ResourceVariablesAndPiBecomeGlobalsOfEveryExpression) {
+  Load("<D><ControlType Name=\"T\" Parameters=\"A.f\"><Evaluate Term=\"A = Pi * Scale\"/></ControlType>"
+       "<Resources Variables=\"Scale.f = 2.0\"/></D>");
+  ASSERT_EQ(CreateControl(3, "T", "0.0"), 3);
+  DrawControl(-1, 0, 0);
+  EXPECT_EQ(GetControlVariable(3, "A"), FloatToText(3.1415927f * 2.0f));
+}
+
+TEST_F(ControlDesignTest, AreasTakeTheirDefaultsAndBindingsFindOnlyEarlierDesigns) {
+  Load(OneType("X.i", "",
+               "<EventArea><Event Type=\"MouseClick\" Design=\"Late\" Name=\"Go\"/></EventArea>"
+               "<Design Name=\"Late\"/>"
+               "<EventArea X=\"X\"><Event Type=\"MouseUp\" Design=\"Late\"/><Event Type=\"Nonsense\"/></EventArea>"));
+  ControlType& t = *ControlLayer.ControlTypes.at("T");
+  ASSERT_EQ(t.EventAreas.size(), 2u);
+  const EventAreaRecord& first = t.EventAreas[0];
+  EXPECT_EQ(first.Used, 1);
+  EXPECT_EQ(EvalScriptNodeInt(first.X, nullptr), -0x8000);
+  EXPECT_EQ(EvalScriptNodeInt(first.Width, nullptr), 0xFFFF);
+  EXPECT_EQ(first.Bindings[0]->DesignRef, nullptr);
+  EXPECT_EQ(first.Bindings[0]->EventFlag, 32);
+  EXPECT_EQ(first.Bindings[0]->Name, "Go");
+  const EventAreaRecord& second = t.EventAreas[1];
+  EXPECT_EQ(second.Bindings[0]->DesignRef, t.Designs.at("Late").get());
+  EXPECT_EQ(second.Bindings[0]->EventFlag, 32);
+  EXPECT_EQ(second.Bindings[0]->AreaIndex, 1);
+  EXPECT_EQ(second.Bindings[1]->EventFlag, 0);
+}
+
+TEST_F(ControlDesignTest, ATypeWithoutAreasKeepsOneUnusedEntry) {
+  Load(OneType("X.i", "", ""));
+  const ControlType& t = *ControlLayer.ControlTypes.at("T");
+  ASSERT_EQ(t.EventAreas.size(), 1u);
+  EXPECT_EQ(t.EventAreas[0].Used, 0);
+}
+
+TEST_F(ControlDesignTest, OneClipAttributeSetsTheClipAndTakesTheGraphicsRectangleForTheRest) {
+  Load(OneType("X.i", "",
+               "<Design Name=\"D\"><I Graphic=\"G\" Typeface=\"F\" ClipY=\"3\"/><I Typeface=\"F\"/></Design>",
+               "<Graphic Name=\"G\" File=\"overlay.png\" X=\"5\" Y=\"6\" Width=\"70\" Height=\"80\"/>"
+               "<Typeface Name=\"F\" File=\"Font/tahoma.tf\"/>"));
+  const Design& d = *ControlLayer.ControlTypes.at("T")->Designs.at("D");
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0].Kind, kItemGraphic);
+  EXPECT_EQ(d[0].Flags, kClipSet);
+  EXPECT_EQ(EvalScriptNodeInt(d[0].ClipWidthOrAlignH, nullptr), 70);
+  EXPECT_EQ(EvalScriptNodeInt(d[0].ClipHeightOrAlignV, nullptr), 80);
+  EXPECT_EQ(EvalScriptNodeInt(d[0].ClipXOrItalic, nullptr), 5);
+  EXPECT_EQ(EvalScriptNodeInt(d[0].ClipYOrSize, nullptr), 3);
+  EXPECT_EQ(d[1].Kind, kItemTypeface);
+  EXPECT_EQ(d[1].Flags, 0);
+  EXPECT_FLOAT_EQ(EvalScriptNodeFloat(d[1].ClipYOrSize, nullptr), -65535.0f);
+  EXPECT_EQ(EvalScriptNodeInt(d[1].Color, nullptr), -65535);
+  EXPECT_EQ(EvalScriptNodeText(d[1].Text, nullptr), "");
+}
+
+TEST_F(ControlDesignTest, TypesDeclareParametersThenImplicitsThenVariablesAndTemplatesLinkTheirParent) {
+  Load("<D><ControlType Name=\"T\" Parameters=\"X.i, Text.s\" Variables=\"Glow.i\">"
+       "<Content Type=\"Items\" Parameters=\"Row.i\"/></ControlType></D>");
+  const ControlType& t = *ControlLayer.ControlTypes.at("T");
+  EXPECT_EQ(GetVariableIndex(t.Scope, "X", nullptr), 0);
+  EXPECT_EQ(GetVariableIndex(t.Scope, "Disable", nullptr), 2);
+  EXPECT_EQ(t.TimeSlot, 3);
+  EXPECT_EQ(GetVariableIndex(t.Scope, "Glow", nullptr), 4);
+  EXPECT_EQ(t.ItemSlot, 0);
+  ASSERT_EQ(t.ContentKind, 2);
+  ASSERT_NE(t.ItemTemplate, nullptr);
+  EXPECT_EQ(ControlLayer.ItemTemplates.size(), 1u);
+  // The enclosing type's five variables come first as link variables.
+  EXPECT_EQ(GetVariableIndex(t.ItemTemplate->Scope, "Row", nullptr), 5);
+  EXPECT_EQ(t.ItemTemplate->TimeSlot, 6);
+  EXPECT_EQ(t.ItemTemplate->ItemSlot, 7);
+}
+
+TEST_F(ControlDesignTest, ResourcesAreReadBeforeAnyTypeWhereverTheyStand) {
+  Load("<D><ControlType Name=\"T\" Parameters=\"X.i\"><Design Name=\"D\"><I Graphic=\"G\"/></Design></ControlType>"
+       "<Resources Directory=\"pics\"><!-- a note --><Graphic Name=\"G\" File=\"maus.png\"/><Other/></Resources></D>");
+  const Design& d = *ControlLayer.ControlTypes.at("T")->Designs.at("D");
+  EXPECT_EQ(d[0].Graphic, ControlLayer.GraphicResources.at("G").get());
+}
+
+TEST_F(ControlDesignTest, TheGamesDesignFileMakesTheTwelveControls) {
+  plat::SetDataRoot(std::getenv("ZV_DATA_DIR"));
+  LoadDesignFile("Gfx/Controls.xml");
+  for (const char* type : {"Button", "Buttonsmall", "Buttonsmalltoggle", "Buttonohne"})
+    EXPECT_EQ(ControlLayer.ControlTypes.count(type), 1u) << type;
+  ASSERT_EQ(CreateControl(1, "Button", "820,680,100,40,'Spin'"), 1);
+  ASSERT_EQ(CreateControl(7, "Buttonsmall", "490,500,90,30,'Return',100,$0000FF,$FFFFFF"), 7);
+  ASSERT_EQ(CreateControl(12, "Buttonsmalltoggle", "390,70,100,30,'Fun Mode'"), 12);
+  ASSERT_EQ(CreateControl(13, "Buttonohne", "640,680,140,40,''"), 13);
+  EXPECT_EQ(GetControlVariable(1, "Text"), "Spin");
+  EXPECT_EQ(GetControlVariable(7, "Accent"), "255");
+  SetControlVariable(12, "State", "1");
+  EXPECT_EQ(GetControlVariable(12, "State"), "1");
+  for (int32_t n : {1, 7, 12, 13}) EXPECT_NE(ControlById(n)->CurrentDesign, nullptr) << n;
+  DrawControl(-1, 0, 0);
+  EXPECT_FALSE(drawn.empty());
+  // A click on Spin queues control 1.
+  Frame(850, 700, 0);
+  Frame(850, 700, 1);
+  Frame(850, 700, 0);
+  EXPECT_EQ(Drain(), std::vector<int32_t>{1});
+}
+
+TEST_F(ControlDesignDeathTest, BrokenFilesEndWithTheirTexts) {
+  struct Case {
+    const char* name;
+    std::string xml;  // empty: no file at all
+    std::string box;
+  } cases[] = {
+      {"missing", "", "Designdatei 'Design.xml' konnte nicht geladen werden!"},
+      {"not well-formed", "<D>\n<Resources>\n  <Gra", "Designdatei 'Design.xml' enth\xE4lt einen XML-Syntax-Fehler:\n  Position 3, "},
+      {"picture", "<D><Resources><Graphic File=\"sub/none.png\"/></Resources></D>",
+       "Pfad: /D/Resources/Graphic.File\nGrafik 'none.png' konnte nicht geladen werden!"},
+      {"picture without file", "<D><Resources/><Resources><Graphic/></Resources></D>",
+       "Pfad: /D/Resources[2]/Graphic.File\nGrafik '' konnte nicht geladen werden!"},
+      {"font", "<D><Resources Directory=\"pics\"><Typeface File=\"Font/none.tf\"/></Resources></D>",
+       "Pfad: /D/Resources/Typeface.File\nSchrift 'none.tf' konnte nicht geladen werden!"},
+      {"sound", "<D><Resources Directory=\"pics\"><Sound File=\"maus.png\"/></Resources></D>",
+       "Pfad: /D/Resources/Sound.File\nSound 'maus.png' konnte nicht geladen werden!"},
+      {"expression",
+       "<D><ControlType Name=\"T\" Parameters=\"X.i\"><Design Name=\"D\"/><Design Name=\"E\"><I Sprite3D=\"1\"/>"
+       "<I Sprite3D=\"1\" X=\"X +\"/></Design></ControlType></D>",
+       "!Scriptfehler!\nPfad: /D/ControlType/Design[2]/I[2].X\nFehler: Syntaktischer Fehler"},
+      {"resource variables", "<D><Resources Variables=\"a.i = \"/></D>",
+       "!Scriptfehler!\nPfad: /D/Resources.Variables\nFehler: "},
+  };
+  for (const Case& c : cases) {
+    const std::string path = c.xml.empty() ? "ui/Design.xml" : Write(c.xml);
+    if (c.xml.empty()) std::remove((root_ + "/ui/Design.xml").c_str());
+    std::string pattern;
+    for (char ch : "box[Zorvane|" + c.box) {
+      if (std::string("[]|().*+?\\^$").find(ch) != std::string::npos) pattern += '\\';
+      pattern += ch;
+    }
+    EXPECT_EXIT(
+        {
+          BoxesToStderr();
+          LoadDesignFile(path);
+          std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), pattern)
+        << c.name;
+  }
+}
+
+TEST_F(ControlDesignDeathTest, TheSyntaxErrorNamesItsLineAndColumn) {
+  const std::string path = Write("<D>\n<A>\n  </B>\n</D>");
+  EXPECT_EXIT(
+      {
+        BoxesToStderr();
+        LoadDesignFile(path);
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "XML-Syntax-Fehler:\n  Position 3, 5 : mismatched tag\n\\]");
+}
+
+}  // namespace
+}  // namespace zv::test
