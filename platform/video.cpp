@@ -197,9 +197,16 @@ bool PlayVideoInWindow(int32_t number, int windowNumber) {
   // Rewind, so a second play starts from the beginning.
   av_seek_frame(v->format, v->stream, 0, AVSEEK_FLAG_BACKWARD);
   avcodec_flush_buffers(v->codec);
+  // A renderer may have to make the window anew, which puts it back where it
+  // was first opened; it keeps the place and size it was given since.
+  int wx = 0, wy = 0, ww = 0, wh = 0;
+  SDL_GetWindowPosition(w, &wx, &wy);
+  SDL_GetWindowSize(w, &ww, &wh);
   v->renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
   if (!v->renderer) v->renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
   if (!v->renderer) return false;
+  SDL_SetWindowSize(w, ww, wh);
+  SDL_SetWindowPosition(w, wx, wy);
   v->texture = SDL_CreateTexture(v->renderer, SDL_PIXELFORMAT_ARGB8888,
                                  SDL_TEXTUREACCESS_STREAMING, v->codec->width, v->codec->height);
   if (!v->texture) {

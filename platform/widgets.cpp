@@ -54,7 +54,7 @@ Widget* FindWidget(int number) {
 TTF_Font* Font() {
   if (g_font) return g_font;
   if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-  g_font = TTF_OpenFont(ZV_DEJAVU_FONT, 12);
+  g_font = TTF_OpenFont(ZV_DEJAVU_FONT, 11);
   return g_font;
 }
 
@@ -65,11 +65,11 @@ void Text(SDL_Renderer* r, const std::string& text, int x, const SDL_Rect& box, 
   if (!s) return;
   SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
   if (t) {
-    int w = std::min(s->w, box.x + box.w - x);
-    if (centre) x = box.x + std::max(0, (box.w - s->w) / 2);
-    SDL_Rect src{0, 0, centre ? std::min(s->w, box.w) : std::max(0, w), s->h};
-    SDL_Rect dst{x, box.y + (box.h - s->h) / 2, src.w, s->h};
-    SDL_RenderCopy(r, t, &src, &dst);
+    // Like the system's dialog texts, a text a little wider than its widget
+    // runs on rather than being cut in the middle of a word.
+    if (centre) x = box.x + (box.w - s->w) / 2;
+    SDL_Rect dst{x, box.y + (box.h - s->h) / 2, s->w, s->h};
+    SDL_RenderCopy(r, t, nullptr, &dst);
     SDL_DestroyTexture(t);
   }
   SDL_FreeSurface(s);
@@ -266,19 +266,15 @@ std::string GetWidgetText(int widget) {
   return w ? w->text : std::string();
 }
 
-void CenterWindowOver(int window, int over) {
-  SDL_Window* w = internal::WindowHandle(window);
+bool CentredOver(int over, int width, int height, int& x, int& y) {
   SDL_Window* o = internal::WindowHandle(over);
-  if (!w) return;
-  if (!o) {
-    SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    return;
-  }
-  int ox = 0, oy = 0, ow = 0, oh = 0, ww = 0, wh = 0;
+  if (!o) return false;
+  int ox = 0, oy = 0, ow = 0, oh = 0;
   SDL_GetWindowPosition(o, &ox, &oy);
   SDL_GetWindowSize(o, &ow, &oh);
-  SDL_GetWindowSize(w, &ww, &wh);
-  SDL_SetWindowPosition(w, ox + (ow - ww) / 2, oy + (oh - wh) / 2);
+  x = ox + (ow - width) / 2;
+  y = oy + (oh - height) / 2;
+  return true;
 }
 
 void RedrawWidgets(int window) {

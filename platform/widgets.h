@@ -24,8 +24,9 @@ int GetWidgetState(int widget);
 bool WidgetExists(int widget);
 std::string GetWidgetText(int widget);
 
-// Moves a window so that it stands centred over another (the active) window.
-void CenterWindowOver(int window, int over);
+// Where a window of that outer size stands centred over another (the
+// active) window; false when there is no such window.
+bool CentredOver(int over, int width, int height, int& x, int& y);
 
 // Draws the window's widgets again (also done after every change).
 void RedrawWidgets(int window);

@@ -32,10 +32,10 @@ const SettingsWidgetNumbers& SettingsWidgets() { return g_widgets; }
 void OpenSettingsWindow() {
   // Opening it again replaces the open one.
   CloseSettingsWindow();
-  if (!plat::OpenAppWindow(kSettingsWindow, 0, 0, 240, 200, "Settings",
-                           plat::WindowCloseBox | plat::WindowHidden))
-    return;
-  plat::CenterWindowOver(kSettingsWindow, kMainWindow);
+  int x = 0, y = 0;
+  uint32_t flags = plat::WindowCloseBox;
+  if (!plat::CentredOver(kMainWindow, 240, 200, x, y)) flags |= plat::WindowCentered;
+  if (!plat::OpenAppWindow(kSettingsWindow, x, y, 240, 200, "Settings", flags)) return;
   const int w = kSettingsWindow;
   plat::CreateLabelWidget(w, 15, 8, 100, 25, "Lautst\xE4rke Musik");
   g_widgets.musicSlider = plat::CreateSliderWidget(w, 15, 37, 100, 25, 0, 100);
@@ -59,7 +59,7 @@ void OpenSettingsWindow() {
     plat::SetWidgetState(g_widgets.germanOption, 0);
     plat::SetWidgetState(g_widgets.englishOption, 1);
   }
-  plat::ShowAppWindow(kSettingsWindow, true);
+  plat::ShowAppWindow(kSettingsWindow, true);  // in front of the main window
 }
 
 void HandleSettingsWidget(int32_t widget) {

@@ -183,6 +183,16 @@ TEST_F(WidgetsTest, CloseBoxStillReachesTheGameAndClosingFreesTheWidgets) {
   EXPECT_GT(CreateButtonWidget(kWin, 0, 0, 30, 20, "OK"), box) << "numbers are not reused";
 }
 
+TEST_F(WidgetsTest, PlaceCentredOverAnotherWindow) {
+  ASSERT_TRUE(OpenAppWindow(0, 100, 50, 1280, 768, "Zorvane", 0));
+  int x = -1, y = -1;
+  ASSERT_TRUE(CentredOver(0, 240, 200, x, y));
+  EXPECT_EQ(x, 100 + (1280 - 240) / 2);
+  EXPECT_EQ(y, 50 + (768 - 200) / 2);
+  CloseAppWindow(0);
+  EXPECT_FALSE(CentredOver(0, 240, 200, x, y));
+}
+
 TEST_F(WidgetsTest, NoWidgetsWithoutTheWindow) {
   EXPECT_EQ(CreateButtonWidget(41, 0, 0, 30, 20, "OK"), 0);
 }
