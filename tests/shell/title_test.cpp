@@ -50,10 +50,12 @@ class TitleTest : public ::testing::Test {
     ::setenv("APPDATA", (dir + "/appdata").c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ResetShellGlobals();
+    MakerFolderName = "Kel-Brask";  // as the start-up sets it
     settingsFile = SettingsFolder(kSettingsTitle) + kSettingsFileName;
+    ASSERT_NE(settingsFile.find("/Kel-Brask/"), std::string::npos);
     WriteSettings(kOptions);
     MirrorData({});
-    ResetShellGlobals();
     plat::SetClockSource([this] { return now; });
     plat::SetSleepHook([this](uint32_t ms) {
       // Where each wait happens: the window's size tells the intro (monitor
