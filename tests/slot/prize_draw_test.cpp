@@ -6,6 +6,7 @@
 #include "controls/controls.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
+#include "platform/window.h"
 #include "render/sprite.h"
 #include "shell/statistics.h"
 #include "slot/hud.h"
@@ -13,6 +14,7 @@
 #include "slot/win_lines.h"
 #include "button_design.h"
 #include "slot_fixture.h"
+#include "support/game_harness.h"
 
 namespace zv {
 namespace {
@@ -250,6 +252,36 @@ TEST_F(PrizeDrawTest, HudDrawsTheCurrentPictureInTheDrawStatesOnly) {
   }
   plat::SetDrawHook(nullptr);
   ResetSpriteLayer();
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// Through the real start-up, frame loop and end: the Minigame control opens
+// the draw; the program ends while the pictures still wait.
+TEST(PrizeDrawLoopTest, ADrawLeftOpenAtTheEndStillCountsForTheDay) {
+  GameHarness game;
+  game.Start();
+  plat::SetFramePace(0);
+  game.Frame();
+  ASSERT_EQ(Game.DrawAvailable, 1) << "no draw recorded yet";
+  QueueControlEvent(5);
+  game.Frame();
+  ASSERT_EQ(GameState, 10);
+  EXPECT_EQ(GetControlDisabled(1), 0) << "only the start stays usable";
+  EXPECT_EQ(GetControlDisabled(10), 1);
+  for (int i = 0; i < 20; ++i) game.Frame(50);
+  EXPECT_EQ(GameState, 10) << "waiting for the start press";
+  game.Shutdown();
+
+  Game.DrawAvailable = 1;
+  Game.LastDrawDate.clear();
+  LoadStatistics();
+  EXPECT_EQ(Game.LastDrawDate, "2026/12/18");
+  EXPECT_EQ(Game.DrawAvailable, 0);
 }
 
 }  // namespace
