@@ -85,7 +85,11 @@ void StartPrizeDraw() {
 void BeginPrizeDrawRun() {
   if (GameState != 10) return;
   DrawPrize = 0;
-  while (DrawPrize == 0) DrawPrize = SecureRandomUpTo(kPrizePictureCount - 1);
+  // Without a secure generator every draw is 0: give up after a while and
+  // take the smallest prize rather than freeze the game.
+  for (int tries = 0; DrawPrize == 0 && tries < 1000; ++tries)
+    DrawPrize = SecureRandomUpTo(kPrizePictureCount - 1);
+  if (DrawPrize == 0) DrawPrize = 1;
   GameState = 11;
   DrawStepDelay = kRunStartDelay;
   DrawLaps = 0;

@@ -126,6 +126,15 @@ TEST_F(PrizeDrawTest, StartPressDrawsAPrizeOtherThanZero) {
   EXPECT_EQ(GameState, 12) << "only a waiting draw starts running";
 }
 
+TEST_F(PrizeDrawTest, AGeneratorStuckAtZeroDoesNotFreezeTheDraw) {
+  plat::SetSecureRandomSource([] { return 0u; });
+  GameState = 10;
+  BeginPrizeDrawRun();
+  plat::SetSecureRandomSource(nullptr);
+  EXPECT_EQ(GameState, 11);
+  EXPECT_EQ(DrawPrize, 1);
+}
+
 TEST_F(PrizeDrawTest, WaitingPicturesChangeEvery600Ms) {
   StartPrizeDraw();
   std::vector<uint32_t> changes;
