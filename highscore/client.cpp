@@ -1,7 +1,6 @@
 // The high-score service: its settings, the GET client, the submission and
 // the list.
 #include <chrono>
-#include <cstdlib>
 #include <vector>
 
 #include "highscore/highscore.h"
@@ -45,11 +44,6 @@ bool FitsRequestLine(const std::string& url) {
   return !url.empty();
 }
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 }  // namespace
 
 void CreateHighscoreRows() { HighscoreRows.clear(); }
@@ -70,8 +64,6 @@ void LoadHighscoreServiceSettings() {
     }
     f.Close();
   }
-  if (host.empty()) host = Env("ZORVANE_HIGHSCORE_HOST");
-  if (salt.empty()) salt = Env("ZORVANE_HIGHSCORE_SALT");
   HighscoreServiceUrl = IsPlainHost(host) ? "http://" + host + kServicePath : std::string();
   TokenSalt = salt;
 }

@@ -26,10 +26,9 @@ inline constexpr int32_t kHighscoreTimeoutMs = 5000;
 // Creates the (empty) row list.
 void CreateHighscoreRows();
 
-// Reads the service's host and the token's salt: the Options section of the
-// settings file ("HighscoreHost", "HighscoreSalt") when they are there, else
-// the environment (ZORVANE_HIGHSCORE_HOST, ZORVANE_HIGHSCORE_SALT). A host
-// that is no plain host name leaves the game offline.
+// Reads the service's host and the token's salt from the Options section of
+// the settings file ("HighscoreHost", "HighscoreSalt"). A missing host, or
+// one that is no plain host name, leaves the game offline.
 void LoadHighscoreServiceSettings();
 // The start-up network probe: NetworkAvailable and, without a network, its
 // notice.

@@ -251,14 +251,10 @@ class ServiceSettingsTest : public ::testing::Test {
     const char* old = std::getenv("APPDATA");
     oldAppData_ = old ? old : "";
     setenv("APPDATA", appData_.c_str(), 1);
-    unsetenv("ZORVANE_HIGHSCORE_HOST");
-    unsetenv("ZORVANE_HIGHSCORE_SALT");
     MakerFolderName = "Kel-Brask";
   }
   void TearDown() override {
     if (oldAppData_.empty()) unsetenv("APPDATA"); else setenv("APPDATA", oldAppData_.c_str(), 1);
-    unsetenv("ZORVANE_HIGHSCORE_HOST");
-    unsetenv("ZORVANE_HIGHSCORE_SALT");
     RemoveTree(appData_);
     HighscoreServiceUrl.clear();
     TokenSalt.clear();
@@ -273,19 +269,18 @@ class ServiceSettingsTest : public ::testing::Test {
 TEST_F(ServiceSettingsTest, HostAndSaltComeFromTheOptions) {
   WriteSettings("[Options]\r\nNickName = Lucky\r\nHighscoreHost = scores.example.net\r\n"
                 "HighscoreSalt = Qwertyui\r\n");
-  setenv("ZORVANE_HIGHSCORE_HOST", "other.example.net", 1);
   LoadHighscoreServiceSettings();
   EXPECT_EQ(HighscoreServiceUrl, "http://scores.example.net/highscore/highscore.php");
   EXPECT_EQ(TokenSalt, "Qwertyui");
 }
 
-TEST_F(ServiceSettingsTest, EnvironmentStandsInForMissingOptions) {
+TEST_F(ServiceSettingsTest, MissingOptionsLeaveTheGameOffline) {
   WriteSettings("[Options]\r\nNickName = Lucky\r\n");
-  setenv("ZORVANE_HIGHSCORE_HOST", "10.1.2.3", 1);
-  setenv("ZORVANE_HIGHSCORE_SALT", "Zxcvbnmq", 1);
+  HighscoreServiceUrl = "unchanged";
+  TokenSalt = "unchanged";
   LoadHighscoreServiceSettings();
-  EXPECT_EQ(HighscoreServiceUrl, "http://10.1.2.3/highscore/highscore.php");
-  EXPECT_EQ(TokenSalt, "Zxcvbnmq");
+  EXPECT_EQ(HighscoreServiceUrl, "");
+  EXPECT_EQ(TokenSalt, "");
 }
 
 TEST_F(ServiceSettingsTest, HostThatIsNoPlainNameLeavesTheGameOffline) {
