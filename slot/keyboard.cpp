@@ -23,53 +23,18 @@ void DisableAllControls() { SetControlDisabled(-1, 1, 1); }
 
 void StopDrawMusic() { plat::StopSoundChannel(kDrawMusic, MusicChannel); }
 
-// Space with nothing pending: the prize draw, a spin or the wild picking.
+// Space with nothing pending: the prize draw, a spin or the wild picking,
+// as a press of the Spin control, which also leaves a won prize.
 void StartPress() {
   PointsNoticeSuppressed = 0;
-  ShowcaseActive = 0;
   if (GameState == 12) {
     GameState = 1;
     StopDrawMusic();
   }
-  if (GameState == 10) {
-    DisableAllControls();
-    BeginPrizeDrawRun();
-    return;
-  }
-  if (GameState == 11) {
-    GameState = 1;
-    StopDrawMusic();
-  }
-  RiskLadder.LadderEnded = 0;
-  FeatureAnimationShowing = 0;
-  if (Game.Points < Game.Bet) return;
-  Game.NoPointsNoticeArmed = 0;
-  const bool idle = GameState == 1 || GameState == 2;
-  if (Game.FunMode == 0 && idle) {
-    DisableAllControls();
-    ChargeSpin();
-    ClearWinState();
-    StartReelSpin();
-    GameState = 0;
-    Game.WinScore = 0;
-    WinSoundCounter = 0;
-  } else if (Game.FunMode == 1 && WildPicks == 0 && idle) {
-    DisableAllControls();
-    ClearWinState();
-    PointsNoticeSuppressed = 1;
-    SymbolAnimations.clear();
-    FeatureAnimations.clear();
-    WildPicks = 0;
-    WinSoundCounter = 0;
-    GameState = 4;
-  } else if (Game.FunMode == 1 && WildPicks == 3) {
-    DisableAllControls();
-    SymbolAnimations.clear();
-    WildPicks = 0;
-    ChargeSpin();
-    StartReelSpin();
-    GameState = 0;
-  }
+  const int32_t before = GameState;
+  PressStartButton();
+  const bool started = GameState != before && (GameState == 0 || GameState == 4 || GameState == 11);
+  if (started) DisableAllControls();
 }
 
 }  // namespace
