@@ -164,6 +164,12 @@ TEST_F(ControlDesignTest, TheGamesDesignFileMakesTheTwelveControls) {
   EXPECT_EQ(GetControlVariable(7, "Accent"), "255");
   SetControlVariable(12, "State", "1");
   EXPECT_EQ(GetControlVariable(12, "State"), "1");
+  // A click on the toggle turns its lamp over.
+  Frame(400, 80, 0);
+  Frame(400, 80, 1);
+  Frame(400, 80, 0);
+  EXPECT_EQ(Drain(), std::vector<int32_t>{12});
+  EXPECT_EQ(GetControlVariable(12, "State"), "0");
   for (int32_t n : {1, 7, 12, 13}) EXPECT_NE(ControlById(n)->CurrentDesign, nullptr) << n;
   DrawControl(-1, 0, 0);
   EXPECT_FALSE(drawn.empty());
