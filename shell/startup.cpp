@@ -145,6 +145,7 @@ void StartUp() {
   }
 
   LoadSettingsAndInitGame();
+  RegisterHostBuiltins(ControlScriptHost());
   LoadHighscoreServiceSettings();
   CreateHighscoreRows();
   ChooseUiTexts(Game.Language);
