@@ -11,14 +11,12 @@
 #include "render/font.h"
 #include "render/sprite.h"
 #include "slot/hud.h"
+#include "atlas_font.h"
 #include "slot_fixture.h"
 
 namespace zv {
 namespace {
 
-// Glyph c sits at x = 10 * c in a 2560-wide picture, so a drawn quad tells
-// its character by its u coordinate; every glyph advances 10 at size 1.
-constexpr int kAtlasWidth = 2560;
 
 struct DrawnText {
   plat::TextureId texture;
@@ -35,9 +33,9 @@ class HudTest : public testing::SlotTest {
     ResetHud();
     ResetSpriteLayer();
     ResetFontRegistry();
-    for (int32_t font : {7, 8, 11}) fonts_[font] = MakeFont(font);
-    for (int32_t g : {19, 37, 98, 99, 100, 101}) graphics_[g] = MakeGraphic(g, 50, 50);
-    for (int32_t g = 21; g <= 36; ++g) graphics_[g] = MakeGraphic(g, 50, 50);
+    for (int32_t font : {7, 8, 11}) fonts_[font] = testing::MakeAtlasFont(font);
+    for (int32_t g : {19, 37, 98, 99, 100, 101}) graphics_[g] = testing::MakeGraphic(g, 50, 50);
+    for (int32_t g = 21; g <= 36; ++g) graphics_[g] = testing::MakeGraphic(g, 50, 50);
     InitInfoTicker(1280, 768);
     plat::SetLocalTimeSource([] { return plat::LocalTime{2026, 3, 4, 5, 6, 7}; });
     plat::SetDrawHook([this](const plat::DrawnQuad& q) { quads_.push_back(q); });
@@ -51,29 +49,6 @@ class HudTest : public testing::SlotTest {
     SlotTest::TearDown();
   }
 
-  static plat::TextureId MakeTexture(int w, int h) {
-    plat::Image img;
-    img.width = w;
-    img.height = h;
-    img.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0xFF);
-    return plat::CreateTexture(img);
-  }
-  static plat::TextureId MakeFont(int32_t number) {
-    FontObject* f = CreateTextObject(number, nullptr);
-    for (int c = 32; c < 256; ++c) {
-      GlyphRecord& g = f->data->glyphList.emplace_back();
-      g = GlyphRecord{c, 0, 0, 10, 16, c * 10, 0, 10, 16};
-      f->data->glyphs[static_cast<size_t>(c)] = &g;
-    }
-    f->data->texture = MakeTexture(kAtlasWidth, 16);
-    f->data->quad = plat::CreateQuad(f->data->texture);
-    return f->data->texture;
-  }
-  static plat::TextureId MakeGraphic(int32_t number, int w, int h) {
-    const plat::TextureId t = MakeTexture(w, h);
-    AddSpriteFrame(CreateSprite(number), t);
-    return t;
-  }
 
   void Draw() {
     quads_.clear();
@@ -87,7 +62,7 @@ class HudTest : public testing::SlotTest {
       bool glyph = false;
       for (const auto& f : fonts_) glyph = glyph || (f != 0 && q.texture == f);
       if (!glyph) continue;
-      const char c = static_cast<char>(std::lround(q.corner[0].u * kAtlasWidth / 10));
+      const char c = static_cast<char>(std::lround(q.corner[0].u * testing::kAtlasWidth / 10));
       const float size = (q.corner[2].y - q.corner[0].y) / 16;
       if (!out.empty()) {
         DrawnText& last = out.back();

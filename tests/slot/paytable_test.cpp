@@ -13,14 +13,12 @@
 #include "slot/hud.h"
 #include "slot/paytable.h"
 #include "button_design.h"
+#include "atlas_font.h"
 #include "slot_fixture.h"
 
 namespace zv {
 namespace {
 
-// Glyph c sits at x = 10 * c in a 2560-wide picture, so a drawn quad tells
-// its character by its u coordinate; every glyph advances 10 at size 1.
-constexpr int kAtlasWidth = 2560;
 
 struct DrawnText {
   int32_t font;
@@ -36,8 +34,8 @@ class PaytableTest : public testing::SlotTest {
     ResetHud();
     ResetSpriteLayer();
     ResetFontRegistry();
-    for (int32_t font : {7, 8, 9, 11}) fonts_[font] = MakeFont(font);
-    picture_ = MakeTexture(64, 64);
+    for (int32_t font : {7, 8, 9, 11}) fonts_[font] = testing::MakeAtlasFont(font);
+    picture_ = testing::MakeWhiteTexture(64, 64);
     AddSpriteFrame(CreateSprite(19), picture_);
     InitInfoTicker(1280, 768);
     plat::SetLocalTimeSource([] { return plat::LocalTime{2026, 3, 4, 5, 6, 7}; });
@@ -52,24 +50,6 @@ class PaytableTest : public testing::SlotTest {
     SlotTest::TearDown();
   }
 
-  static plat::TextureId MakeTexture(int w, int h) {
-    plat::Image img;
-    img.width = w;
-    img.height = h;
-    img.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0xFF);
-    return plat::CreateTexture(img);
-  }
-  static plat::TextureId MakeFont(int32_t number) {
-    FontObject* f = CreateTextObject(number, nullptr);
-    for (int c = 32; c < 256; ++c) {
-      GlyphRecord& g = f->data->glyphList.emplace_back();
-      g = GlyphRecord{c, 0, 0, 10, 16, c * 10, 0, 10, 16};
-      f->data->glyphs[static_cast<size_t>(c)] = &g;
-    }
-    f->data->texture = MakeTexture(kAtlasWidth, 16);
-    f->data->quad = plat::CreateQuad(f->data->texture);
-    return f->data->texture;
-  }
 
   // The glyph quads of each font joined into the texts they spell.
   std::vector<DrawnText> Texts() const {
@@ -79,7 +59,7 @@ class PaytableTest : public testing::SlotTest {
       for (const auto& [n, t] : fonts_)
         if (q.texture == t) font = n;
       if (font == 0) continue;
-      const char c = static_cast<char>(std::lround(q.corner[0].u * kAtlasWidth / 10));
+      const char c = static_cast<char>(std::lround(q.corner[0].u * testing::kAtlasWidth / 10));
       if (!out.empty()) {
         DrawnText& last = out.back();
         const float width = q.corner[1].x - q.corner[0].x;
