@@ -97,6 +97,17 @@ TEST_F(ControlInputTest, EnterBeforeDownTakesTheFrameWhenBothArriveTogether) {
   EXPECT_EQ(ControlLayer.CapturedControl, nullptr);
 }
 
+TEST_F(ControlInputTest, TheSecondPressOfADoubleClickPressesAgainAndDoubleClickBindingsStaySilent) {
+  LoadLogger(Logger({{"MouseEnter", "e"}, {"MouseDoubleClick", "2"}, {"MouseDown", "d"}, {"MouseClick", "c"}}));
+  CreateControl(1, "T", "''");
+  for (int32_t code : {plat::EventMouseMove, plat::EventLeftDown, plat::EventLeftClick, plat::EventLeftDouble,
+                       plat::EventLeftClick}) {
+    now += 50;
+    Event(code, 20, 15);
+  }
+  EXPECT_EQ(Log(), "edcdc");
+}
+
 TEST_F(ControlInputTest, HoldingTheButtonPushesAfterHalfASecondThenEveryTenthOfASecond) {
   LoadLogger(Logger({{"MouseEnter", "e"}, {"MousePush", "p"}, {"MouseClick", "c"}}));
   CreateControl(1, "T", "''");
