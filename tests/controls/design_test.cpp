@@ -6,7 +6,14 @@ namespace zv::test {
 namespace {
 
 using ControlDesignTest = ControlTest;
-using ControlDesignDeathTest = ControlTest;
+// The sound thread of the fixture makes forking unsafe: children start afresh.
+class ControlDesignDeathTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ControlTest::SetUp();
+  }
+};
 
 TEST_F(ControlDesignTest, AGraphicFileNamedTwiceIsReadOnceAndEachNameGetsItsOwnSprite) {
   Load("<D><Resources Directory=\"pics\">"
