@@ -12,6 +12,14 @@ namespace zv {
 
 int32_t WindowEvent = 0;
 
+namespace {
+// A toggle's lamp flips when clicked; the game may refuse the change, so the
+// lamp is set to what the option really is afterwards.
+void ShowToggle(int32_t control, int32_t on) {
+  SetControlVariable(control, "State", on ? "1" : "0");
+}
+}  // namespace
+
 void DispatchControlEvent(int32_t control) {
   switch (control) {
     case 1:
@@ -62,6 +70,7 @@ void DispatchControlEvent(int32_t control) {
       break;
     case 9:
       ToggleExtraWild();
+      ShowToggle(9, Game.ExtraWild);
       break;
     case 10:
       ShowPaytable();
@@ -75,6 +84,7 @@ void DispatchControlEvent(int32_t control) {
       break;
     case 12:
       ToggleFunMode();
+      ShowToggle(12, Game.FunMode);
       break;
     case 13:
       CycleBetLevel();

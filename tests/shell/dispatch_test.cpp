@@ -87,6 +87,27 @@ TEST_F(DispatchTest, SpinWithAPendingWinTakesItAndCaptionsSpinAgain) {
   EXPECT_EQ(GetControlVariable(1, "Text"), "Spin");
 }
 
+TEST_F(DispatchTest, ToggleLampsShowWhatTheOptionReallyIs) {
+  // Extra Wild can't be switched during free games: the lamp stays off.
+  Game.GameMode = 1;
+  SetControlVariable(9, "State", "1");
+  Click({9});
+  EXPECT_EQ(Game.ExtraWild, 0);
+  EXPECT_EQ(GetControlVariable(9, "State"), "0");
+
+  Game.GameMode = 2;
+  Game.Points = 100000;
+  Click({9});
+  EXPECT_EQ(Game.ExtraWild, 1);
+  EXPECT_EQ(GetControlVariable(9, "State"), "1");
+
+  Click({12});
+  EXPECT_EQ(Game.FunMode, 1);
+  EXPECT_EQ(GetControlVariable(12, "State"), "1");
+  Click({12});
+  EXPECT_EQ(GetControlVariable(12, "State"), "0");
+}
+
 TEST_F(DispatchTest, UnknownControlNumbersDoNothing) {
   int32_t state = GameState;
   Click({3, 14, -1, 0});
