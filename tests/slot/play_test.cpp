@@ -19,6 +19,12 @@ namespace {
 class PlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Reels drawn from a fixed sequence: a real draw could land free games
+    // or a big win, where the ladder is closed, and the test would flake.
+    plat::SetSecureRandomSource([state = uint32_t{12345}]() mutable {
+      state = state * 1664525u + 1013904223u;
+      return state;
+    });
     game.Start();
     plat::SetFramePace(0);  // the fake clock paces the passes
     game.Frame();
