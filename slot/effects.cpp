@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "render/font.h"
+#include "render/sprite.h"
 #include "shell/game_record.h"
 #include "shell/layout.h"
 #include "slot/paylines.h"
@@ -167,6 +168,17 @@ void ResetEffects() {
   RespinAnimations.clear();
   FloatingTexts.clear();
   CounterAnimations.clear();
+}
+
+void DrawHighlightAnimation(const HighlightAnimation& a, int32_t width, int32_t height) {
+  const int32_t f = AnimationFrame(a, FrameTime);
+  const int32_t perRow = a.FramesPerRow > 0 ? a.FramesPerRow : 1;
+  SetSpriteClip(a.Graphic, static_cast<float>((f % perRow) * a.StepX),
+                static_cast<float>((f / perRow) * a.StepY), static_cast<float>(width),
+                static_cast<float>(height));
+  SetSpriteSize(a.Graphic, static_cast<float>(width), static_cast<float>(height));
+  DrawSprite(a.Graphic, static_cast<float>(a.X - ReelWindowBox.OffsetX),
+             static_cast<float>(a.Y - ReelWindowBox.OffsetY), 255);
 }
 
 }  // namespace zv

@@ -32,6 +32,9 @@ void AddRespinAnimation(int32_t startTime, int32_t frameCount, int32_t framesPer
                         int32_t msPerFrame, int32_t graphic, int32_t x, int32_t y);
 // Current frame of an entry at clock value `now`.
 int32_t AnimationFrame(const HighlightAnimation& a, int32_t now);
+// Draws the animation's frame of this pass, cut width x height from its sheet,
+// at its place shifted by the screen offsets.
+void DrawHighlightAnimation(const HighlightAnimation& a, int32_t width, int32_t height);
 
 struct FloatingText {
   float X = 0, Y = 0;

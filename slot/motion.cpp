@@ -59,17 +59,6 @@ void StopReel(int r) {
   if (!anySpinning) SpinFinished = 1;
 }
 
-void DrawAnimation(const HighlightAnimation& a, int32_t width, int32_t height) {
-  const int32_t f = AnimationFrame(a, FrameTime);
-  const int32_t perRow = a.FramesPerRow > 0 ? a.FramesPerRow : 1;
-  SetSpriteClip(a.Graphic, static_cast<float>((f % perRow) * a.StepX),
-                static_cast<float>((f / perRow) * a.StepY), static_cast<float>(width),
-                static_cast<float>(height));
-  SetSpriteSize(a.Graphic, static_cast<float>(width), static_cast<float>(height));
-  DrawSprite(a.Graphic, static_cast<float>(a.X - ReelWindowBox.OffsetX),
-             static_cast<float>(a.Y - ReelWindowBox.OffsetY), 255);
-}
-
 }  // namespace
 
 int32_t MotionCurvePosition(int r, int32_t elapsedMs) {
@@ -123,7 +112,7 @@ void DrawReelOverlays() {
   if (Game.GameMode == 1) {
     if (Game.RespinRunning == 0) {
       for (const auto& a : FeatureAnimations) {
-        DrawAnimation(a, ReelCellBox.Width, ReelCellBox.Height);
+        DrawHighlightAnimation(a, ReelCellBox.Width, ReelCellBox.Height);
         if (plat::GetSoundStatus(kFeatureSound, EffectChannel) != 1) PlayEffectOnce(kFeatureSound);
       }
     }
@@ -141,7 +130,7 @@ void DrawReelOverlays() {
   }
   if (Game.RespinRunning == 1) {
     for (const auto& a : RespinAnimations) {
-      DrawAnimation(a, ReelColumnBox.Width, ReelColumnBox.Height);
+      DrawHighlightAnimation(a, ReelColumnBox.Width, ReelColumnBox.Height);
       if (plat::GetSoundStatus(kRespinSound, EffectChannel) != 1) PlayEffectOnce(kRespinSound);
     }
   }

@@ -63,16 +63,7 @@ void PlayWinSound(int32_t number) {
 
 void DrawSymbolAnimations() {
   const int32_t w = ReelCellBox.Width, h = ReelCellBox.Height;
-  for (const HighlightAnimation& a : SymbolAnimations) {
-    const int32_t f = AnimationFrame(a, FrameTime);
-    const int32_t perRow = a.FramesPerRow > 0 ? a.FramesPerRow : 1;
-    SetSpriteClip(a.Graphic, static_cast<float>((f % perRow) * a.StepX),
-                  static_cast<float>((f / perRow) * a.StepY), static_cast<float>(w),
-                  static_cast<float>(h));
-    SetSpriteSize(a.Graphic, static_cast<float>(w), static_cast<float>(h));
-    DrawSprite(a.Graphic, static_cast<float>(a.X - ReelWindowBox.OffsetX),
-               static_cast<float>(a.Y - ReelWindowBox.OffsetY), 255);
-  }
+  for (const HighlightAnimation& a : SymbolAnimations) DrawHighlightAnimation(a, w, h);
 }
 
 void PresentWinLines() {
