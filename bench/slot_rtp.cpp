@@ -13,6 +13,7 @@
 #include "shell/layout.h"
 #include "shell/texts.h"
 #include "slot/effects.h"
+#include "slot/frame.h"
 #include "slot/motion.h"
 #include "slot/paylines.h"
 #include "slot/random_draw.h"
@@ -58,13 +59,7 @@ void SetUpGame(int extraWild) {
   ApplyGameRecordStartValues(Game);
   SetLayoutBoxes();
   ChooseUiTexts(1);
-  ResetReels();
-  ResetPaylineState();
-  ResetEffects();
-  ResetSpinGlobals();
-  ResetMotionGlobals();
-  ResetParticles();
-  RiskLadder = RiskLadderRecord{};
+  ResetSlotGame();
   plat::SetClockSource([] { return g_now; });
   plat::OpenSecureRandom();
   plat::SeedRandom(12345);

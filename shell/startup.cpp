@@ -113,17 +113,7 @@ void ZeroGlobalState() {
   ResetShellGlobals();
   ResetLoopState();
   ResetControls();
-  ResetEffects();
-  ResetHud();
-  ResetMotionGlobals();
-  ResetPaylineState();
-  ResetReels();
-  ResetRiskLadder();
-  ResetShowcase();
-  ResetPrizeDraw();
-  ResetSpinGlobals();
-  ResetParticles();
-  ResetWinLines();
+  ResetSlotGame();
   ResetFontRegistry();
   ResetSpriteLayer();
   ResetScriptEngine();

@@ -68,4 +68,7 @@ void CycleBetLevel();
 bool PaylinesEmpty();
 bool PaylinePresentationAtLast();
 
+// Every list and global of the slot game back to its process-start value.
+void ResetSlotGame();
+
 }  // namespace zv

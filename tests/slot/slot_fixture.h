@@ -13,6 +13,7 @@
 #include "shell/layout.h"
 #include "shell/texts.h"
 #include "slot/effects.h"
+#include "slot/frame.h"
 #include "slot/motion.h"
 #include "slot/paylines.h"
 #include "slot/reel_draw.h"
@@ -33,13 +34,7 @@ class SlotTest : public ::testing::Test {
     Game.FunPoints = 5000;
     SetLayoutBoxes();
     ChooseUiTexts(1);
-    ResetReels();
-    ResetPaylineState();
-    ResetEffects();
-    ResetSpinGlobals();
-    ResetMotionGlobals();
-    ResetParticles();
-    RiskLadder = RiskLadderRecord{};
+    ResetSlotGame();
     GameState = 1;
     plat::SetClockSource([this] { return now_; });
     plat::SetSecureRandomSource([this] { return Pop(secure_); });
