@@ -38,11 +38,10 @@ void DrawReel(int32_t position, int32_t x, int32_t y, int32_t visibleHeight,
     }
     // Rows further down are drawn a shade lighter (or darker under the big
     // win), counted from the reel's own alpha.
-    if (Game.BigWinActive == 1) {
-      if (alpha > 100) --alpha;
-    } else if (alpha < 250) {
+    if (Game.BigWinActive == 1 && alpha > 100)
+      --alpha;
+    else if (alpha < 250)
       ++alpha;
-    }
     const int32_t row = i - top;
     if (IsWildCell(reel, row) != 1)
       DrawSprite(s, static_cast<float>(x), static_cast<float>(y + yo), alpha);
