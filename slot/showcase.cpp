@@ -84,8 +84,7 @@ bool BigWinCounting() {
 
 void BigWin() {
   const float w = static_cast<float>(Game.ScreenWidth), h = static_cast<float>(Game.ScreenHeight);
-  const int32_t fade = std::min(BigWinFade, 255);
-  DrawSprite(kBigWinPicture, ShiftX(0.2f * w), ShiftY(0.4f * h), fade);
+  DrawSprite(kBigWinPicture, ShiftX(0.2f * w), ShiftY(0.4f * h), std::min(BigWinFade, 255));
   // The count ends by time, not by comparing amounts: a line priced while it
   // ran makes the pending win larger than the figure, and the fade-out must
   // still come. The pending win keeps the whole amount throughout (the
@@ -101,6 +100,8 @@ void BigWin() {
   } else if (BigWinFade < 255) {
     BigWinFade += 8;
   }
+  // What follows the fade step already shows its new value.
+  const int32_t fade = std::min(BigWinFade, 255);
   for (int i = 0; i < 51; ++i) {
     const float life = RandomFloatBetween(0.3f, 1);
     const float x = RandomFloatBetween(0.21f * w, 0.21f * w + 650);

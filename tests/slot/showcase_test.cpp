@@ -86,11 +86,19 @@ TEST_F(ShowcaseTest, BigWinFadesInWhileCountingThenOutAndKeepsTheWholeWin) {
   Paylines.InsertAfterCurrent(line);
   StartCounterAnimation(Game.BigWinAmount, Game.PendingWin, 10000);
   std::vector<int32_t> fades;
+  std::vector<uint32_t> pictureAlphas, windowAlphas;
   for (int i = 0; i < 3; ++i) {
     Frame();
     fades.push_back(BigWinFade);
+    ASSERT_NE(First(94), nullptr);
+    ASSERT_NE(First(96), nullptr);
+    pictureAlphas.push_back(First(94)->corner[0].color >> 24);
+    windowAlphas.push_back(First(96)->corner[0].color >> 24);
   }
   EXPECT_EQ(fades, (std::vector<int32_t>{8, 16, 24}));
+  // The picture is drawn before the fade steps, the window after.
+  EXPECT_EQ(pictureAlphas, (std::vector<uint32_t>{0, 8, 16}));
+  EXPECT_EQ(windowAlphas, (std::vector<uint32_t>{8, 16, 24}));
   Game.PendingWin += 10;
   for (int i = 0; i < 40; ++i) Frame();
   EXPECT_EQ(BigWinFade, 256) << "climbs by 8 while below 255";
