@@ -71,9 +71,10 @@ int32_t UpdateCellHover() {
     ++WildPicks;
     break;
   }
-  // One shared start keeps the picked wilds animating in step.
+  // One shared start keeps the picked wilds animating in step; it is the
+  // last stored highlight start, so a new pick does not restart the others.
   SymbolAnimations.clear();
-  const int32_t now = static_cast<int32_t>(plat::Ticks());
+  const int32_t now = HighlightStartTime;
   for (int32_t cell = 0; cell < kCellCount; ++cell) {
     if (WildCellFlags[cell] != 1) continue;
     AddSymbolAnimation(now, 25, 5, 40, kWildGraphic, GetReelCellPosition(cell, 1, -65535),

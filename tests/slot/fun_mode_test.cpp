@@ -170,6 +170,7 @@ TEST_F(FunModeTest, ClicksPickCellsByTheirHitBoxes) {
       {"the same spot where no other box reaches", {{10, 10}, {10, 10}}, {0}},
       {"three different cells", {{100, 100}, {100, 420}, {900, 100}}, {0, 2, 12}},
   };
+  HighlightStartTime = 4321;
   for (const Case& c : cases) {
     for (auto& f : WildCellFlags) f = 0;
     WildPicks = 0;
@@ -192,7 +193,7 @@ TEST_F(FunModeTest, ClicksPickCellsByTheirHitBoxes) {
       EXPECT_EQ(a.MsPerFrame, 40) << c.name;
       EXPECT_EQ(a.X, GetReelCellPosition(c.want[i], 1, 0)) << c.name;
       EXPECT_EQ(a.Y, GetReelCellPosition(c.want[i], 0, 1)) << c.name;
-      EXPECT_EQ(a.StartTime, SymbolAnimations[0].StartTime) << "in step: " << c.name;
+      EXPECT_EQ(a.StartTime, 4321) << "the last stored start, in step: " << c.name;
     }
   }
 }
