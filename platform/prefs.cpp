@@ -64,6 +64,7 @@ bool PreferencesFile::Open(const std::string& path) {
   scan_ = -1;
   scanDone_ = false;
   selected_.clear();
+  selectedLine_ = -1;
   return true;
 }
 
@@ -78,6 +79,7 @@ bool PreferencesFile::Create(const std::string& path) {
   scan_ = -1;
   scanDone_ = false;
   selected_.clear();
+  selectedLine_ = -1;
   return true;
 }
 
@@ -90,6 +92,7 @@ bool PreferencesFile::Close() {
   }
   open_ = false;
   lines_.clear();
+  selectedLine_ = -1;
   return ok;
 }
 
@@ -162,7 +165,17 @@ int PreferencesFile::FindSectionLine(const std::string& name) const {
   return -1;
 }
 
-void PreferencesFile::SelectSection(const std::string& name) { selected_ = name; }
+void PreferencesFile::SelectSection(const std::string& name) {
+  selected_ = name;
+  selectedLine_ = -1;
+}
+
+void PreferencesFile::SelectScannedSection() {
+  std::string name;
+  if (scanDone_ || scan_ < 0 || !SectionOf(lines_[scan_].text, name)) return;
+  selected_ = FromFile(name);
+  selectedLine_ = scan_;
+}
 
 void PreferencesFile::WriteText(const std::string& key, const std::string& rawValue) {
   if (!open_) return;
@@ -171,7 +184,7 @@ void PreferencesFile::WriteText(const std::string& key, const std::string& rawVa
   std::string value = rawValue;
   for (char& c : value)
     if (c == '\r' || c == '\n') c = ' ';
-  int section = FindSectionLine(selected_);
+  int section = selectedLine_ >= 0 ? selectedLine_ : FindSectionLine(selected_);
   if (section < 0) {
     lines_.push_back({"[" + ToFile(selected_) + "]"});
     section = static_cast<int>(lines_.size()) - 1;

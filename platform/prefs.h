@@ -36,6 +36,9 @@ class PreferencesFile {
   // Selects the first section of that name without regard to case; when there
   // is none, the next write appends it.
   void SelectSection(const std::string& name);
+  // Selects the section the scan stands at, so writes go to that one even
+  // when an earlier section has the same name.
+  void SelectScannedSection();
   // Replaces the key's value in the selected section, or appends a key line.
   // Line ends inside the value become blanks.
   void WriteText(const std::string& key, const std::string& value);
@@ -62,6 +65,7 @@ class PreferencesFile {
   int scan_ = -1;          // line index of the scanned section, -1 before the first
   bool scanDone_ = false;
   std::string selected_;   // the name given to SelectSection
+  int selectedLine_ = -1;  // line of the scanned section chosen, -1 by name
 };
 
 // The game's integer reader: leading blanks, an optional sign, then decimal

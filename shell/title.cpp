@@ -35,12 +35,11 @@ void SwitchIntroOff() {
   Game.IntroEnabled = 0;
   plat::PreferencesFile f;
   if (!f.Open(SettingsFolder(kSettingsTitle) + kSettingsFileName)) return;
-  bool hasOptions = false;
+  // Every "Options" section: the settings load lets the last one win.
   f.StartSectionScan();
-  while (f.AdvanceSection())
-    if (f.SectionName() == "Options") hasOptions = true;
-  if (hasOptions) {
-    f.SelectSection("Options");
+  while (f.AdvanceSection()) {
+    if (f.SectionName() != "Options") continue;
+    f.SelectScannedSection();
     f.WriteText("Intro", "0");
   }
   f.Close();

@@ -193,6 +193,19 @@ TEST_F(TitleTest, TheSwitchOffTouchesOnlyAnOptionsSectionThatIsThere) {
   EXPECT_EQ(Settings(), other);
 }
 
+TEST_F(TitleTest, TheSwitchOffReachesEveryOptionsSection) {
+  OpenDevices();
+  WriteSettings("[options]\r\nIntro = 1\r\n[Options]\r\nNickName = A\r\n"
+                "[Options]\r\nIntro = 1\r\n");
+  Game.IntroEnabled = 1;
+  plat::PushTestEvent(plat::EventMenu, kLoadingWindow, kIntroEscapeEvent, kIntroEscapeEvent);
+  plat::TestSetKey(plat::KeyEscape, true);
+  RunLoadingAndTitle();
+  EXPECT_EQ(Settings(),
+            "[options]\r\nIntro = 1\r\n[Options]\r\nNickName = A\r\nIntro = 0\r\n"
+            "[Options]\r\nIntro = 0\r\n");
+}
+
 TEST_F(TitleTest, IntroFillsTheMonitorAndIsCutAfter22Seconds) {
   OpenDevices();
   Game.IntroEnabled = 1;
