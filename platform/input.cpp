@@ -17,9 +17,10 @@ std::array<bool, kKeys> g_before{};
 std::array<bool, kKeys> g_testKeys{};
 bool g_testInput = false;
 int g_typed = 0;
-// Keys seen going down since the last read: a tap shorter than one frame
-// still counts as a release at the next read.
+// Keys and mouse buttons seen going down since the last read: a tap or click
+// shorter than one frame still counts as down, then as released.
 std::array<bool, kKeys> g_downSeen{};
+int g_buttonsSeen = 0;
 
 float g_mouseX = 0, g_mouseY = 0;
 int g_buttons = 0;
@@ -121,12 +122,23 @@ int ScanCodeOf(SDL_Scancode sc) {
 }
 
 namespace {
-int SDLCALL WatchKeyDowns(void*, SDL_Event* e) {
+int SDLCALL WatchPresses(void*, SDL_Event* e) {
   if (e->type == SDL_KEYDOWN) {
     int code = ScanCodeOf(e->key.keysym.scancode);
     if (code > 0 && code < kKeys) g_downSeen[code] = true;
+  } else if (e->type == SDL_MOUSEBUTTONDOWN) {
+    if (e->button.button == SDL_BUTTON_LEFT) g_buttonsSeen |= 1;
+    if (e->button.button == SDL_BUTTON_RIGHT) g_buttonsSeen |= 2;
+    if (e->button.button == SDL_BUTTON_MIDDLE) g_buttonsSeen |= 4;
   }
   return 0;
+}
+
+// SDL forgets its watchers when it quits; putting ours back every read
+// keeps exactly one in place across restarts.
+void WatchForPresses() {
+  SDL_DelEventWatch(WatchPresses, nullptr);
+  SDL_AddEventWatch(WatchPresses, nullptr);
 }
 }  // namespace
 
@@ -138,10 +150,7 @@ void ReadKeyboardState() {
   }
   g_now.fill(false);
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  // SDL forgets its watchers when it quits; putting ours back every read
-  // keeps exactly one in place across restarts.
-  SDL_DelEventWatch(WatchKeyDowns, nullptr);
-  SDL_AddEventWatch(WatchKeyDowns, nullptr);
+  WatchForPresses();
   SDL_PumpEvents();
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
@@ -183,9 +192,14 @@ void ReadMouseState() {
     g_wheelPending = 0;
     int wx = -1, wy = -1;
     WindowMousePosition(0, wx, wy);
-    Uint32 b = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetMouseState(nullptr, nullptr) : 0;
+    Uint32 b = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+      WatchForPresses();
+      b = SDL_GetMouseState(nullptr, nullptr);
+    }
     g_buttons = ((b & SDL_BUTTON_LMASK) ? 1 : 0) | ((b & SDL_BUTTON_RMASK) ? 2 : 0) |
-                ((b & SDL_BUTTON_MMASK) ? 4 : 0);
+                ((b & SDL_BUTTON_MMASK) ? 4 : 0) | g_buttonsSeen;
+    g_buttonsSeen = 0;
     if (g_captured) {
       if (wx < 0 || wy < 0) {
         // The cursor left the window: the pointer stops at the nearest edge,

@@ -50,6 +50,27 @@ TEST(Keyboard, TapBetweenTwoReadsIsReleasedOnce) {
   SDL_Quit();
 }
 
+// Likewise a click shorter than a frame: down at the next read, up after it.
+TEST(Mouse, ClickBetweenTwoReadsIsSeenDownThenUp) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+  ReadKeyboardState();
+  ReadMouseState();
+  for (SDL_EventType type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&e);
+  }
+  ReadKeyboardState();
+  ReadMouseState();
+  EXPECT_EQ(MouseButtons(), 1);
+  ReadKeyboardState();
+  ReadMouseState();
+  EXPECT_EQ(MouseButtons(), 0);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_Quit();
+}
+
 TEST(Mouse, TrackedPositionStaysOnTheScreen) {
   SetTestInput(true);
   TestSetMouse(100, 200, 1, 2);
