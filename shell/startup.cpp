@@ -25,10 +25,10 @@
 #include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/texts.h"
-#include "slot/win_effects.h"
 #include "shell/title.h"
 #include "slot/frame.h"
 #include "slot/hud.h"
+#include "slot/points_text.h"
 #include "slot/prize_draw.h"
 #include "slot/showcase.h"
 #include "slot/win_effects.h"
@@ -183,8 +183,8 @@ float FrameRate() {
 
 std::string BuildWindowCaption() {
   std::string c = "Zorvane v2.5";
-  c += UiTexts.UiCaptionPointsLabel + " " + plat::FormatAmount(Game.Points) + " P";
-  c += UiTexts.UiCaptionBetLabel + plat::FormatAmount(Game.Bet) + " P";
+  c += UiTexts.UiCaptionPointsLabel + " " + MakePointsText(plat::FormatAmount(Game.Points));
+  c += UiTexts.UiCaptionBetLabel + MakePointsText(plat::FormatAmount(Game.Bet));
   c += UiTexts.UiCaptionWinLabel + plat::FormatAmount(Game.ShownWin);
   if (Game.GameMode == 1) {
     c += UiTexts.UiFreeGamesLabel + " " + std::to_string(Game.FreeGamesPlayed) + " von " +
