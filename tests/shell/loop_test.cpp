@@ -1,5 +1,5 @@
 // The start-up and the frame loop driven through the seams: fake clock,
-// scripted keys, recorded boxes, the stand-in controls.
+// scripted keys, recorded boxes, the controls of the design file.
 #include <SDL.h>
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The base game played from the keyboard through the real start-up and
-// frame loop: fake clock, scripted keys, the stand-in controls.
+// frame loop: fake clock, scripted keys, the controls of the design file.
 #include <gtest/gtest.h>
 
 #include <cstdint>
