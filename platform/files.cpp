@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,8 +100,40 @@ bool ReadTextFile(const std::string& path, std::string& out) {
   return true;
 }
 
+namespace {
+void SplitPath(const std::string& real, std::string& dir, std::string& name) {
+  size_t slash = real.rfind('/');
+  dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : real.substr(0, slash));
+  name = slash == std::string::npos ? real : real.substr(slash + 1);
+}
+
+// Temporaries of saves that were killed half-way. The instance lock makes this
+// process the folder's only writer, so every one of them is stale.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& name) {
+  const std::string prefix = name + ".tmp";
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  while (dirent* e = ::readdir(d)) {
+    if (std::string(e->d_name).compare(0, prefix.size(), prefix) == 0)
+      ::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
+// A rename is only durable once its folder is on disk.
+void SyncFolder(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+}  // namespace
+
 bool WriteFile(const std::string& path, const void* data, size_t size) {
   std::string real = ResolvePath(path);
+  std::string dir, name;
+  SplitPath(real, dir, name);
+  RemoveStaleTemporaries(dir, name);
   std::string tmp = real + ".tmp" + std::to_string(::getpid());
   FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) return false;
@@ -112,6 +145,7 @@ bool WriteFile(const std::string& path, const void* data, size_t size) {
     std::remove(tmp.c_str());
     return false;
   }
+  SyncFolder(dir);
   return true;
 }
 

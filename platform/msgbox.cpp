@@ -2,15 +2,81 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "platform/dialog.h"
 #include "platform/text.h"
 
 namespace plat {
 namespace {
+
+using internal::DialogWindow;
+
 std::function<void(const std::string&, const std::string&)> g_hook;
+std::function<void(uint32_t)> g_openedHook;
+
+constexpr int kMargin = 20, kTextWidth = 440, kMinWidth = 260;
+constexpr int kButtonW = 96, kButtonH = 32;
+
+// Our own box: the text wrapped, an OK button; Return, Space, Escape, OK and
+// the close box end it. False when it cannot be shown at all.
+bool RunOwnBox(const std::string& title, const std::string& text) {
+  DialogWindow box;
+  if (!box.Prepare()) return false;
+  std::vector<std::string> lines = box.Wrap(text, kTextWidth);
+  int widest = 0;
+  for (const std::string& l : lines) widest = std::max(widest, box.TextWidth(l));
+  const int lineH = box.LineHeight() + 2;
+  const int width = std::max(kMinWidth, widest + 2 * kMargin);
+  const int textH = static_cast<int>(lines.size()) * lineH;
+  const int height = kMargin + textH + kMargin + kButtonH + 16;
+  if (!box.Open(title, width, height)) return false;
+  const SDL_Rect ok{(width - kButtonW) / 2, height - 16 - kButtonH, kButtonW, kButtonH};
+  const Uint32 id = box.Id();
+  if (g_openedHook) g_openedHook(id);
+  bool done = false;
+  while (!done) {
+    box.Clear();
+    for (size_t i = 0; i < lines.size(); ++i)
+      box.Text(lines[i], kMargin, kMargin + static_cast<int>(i) * lineH, {0, 0, 0, 255});
+    box.Button(ok, "OK", true);
+    SDL_RenderPresent(box.Renderer());
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, 250)) continue;
+    do {
+      switch (e.type) {
+        case SDL_QUIT: done = true; break;
+        case SDL_WINDOWEVENT:
+          done = e.window.windowID == id && e.window.event == SDL_WINDOWEVENT_CLOSE;
+          break;
+        case SDL_KEYDOWN:
+          if (e.key.windowID != id) break;
+          switch (e.key.keysym.sym) {
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+            case SDLK_SPACE:
+            case SDLK_ESCAPE: done = true; break;
+            default: break;
+          }
+          break;
+        case SDL_MOUSEBUTTONUP:
+          done = e.button.windowID == id && e.button.button == SDL_BUTTON_LEFT &&
+                 internal::Inside(ok, e.button.x, e.button.y);
+          break;
+        default: break;
+      }
+    } while (!done && SDL_PollEvent(&e));
+  }
+  // The keys that closed the box belong to it, not to the window below.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  return true;
 }
+
+}  // namespace
 
 void MessageBox(const std::string& title, const std::string& text) {
   if (g_hook) {
@@ -27,14 +93,24 @@ void MessageBox(const std::string& title, const std::string& text) {
     return;
   }
   std::string t = Cp1252ToUtf8(title), m = Cp1252ToUtf8(text);
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, t.c_str(), m.c_str(), nullptr) != 0) {
-    // No display to show it on: the terminal is the only place left.
-    std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
-  }
+  // With a headless driver nothing can be shown; the system's box would try
+  // a display of its own and could wait there unseen.
+  bool headless = SDL_WasInit(SDL_INIT_VIDEO) && internal::VideoDriverIsHeadless();
+  if (!headless &&
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, t.c_str(), m.c_str(), nullptr) == 0)
+    return;
+  // Many desktops have no box helper (and no core fonts for SDL's own).
+  if (!headless && RunOwnBox(title, text)) return;
+  // No display to show it on: the terminal is the only place left.
+  std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
 }
 
 void SetMessageBoxHook(std::function<void(const std::string&, const std::string&)> hook) {
   g_hook = std::move(hook);
+}
+
+void SetMessageBoxOpenedHook(std::function<void(uint32_t windowId)> hook) {
+  g_openedHook = std::move(hook);
 }
 
 }  // namespace plat

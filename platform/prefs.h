@@ -1,7 +1,8 @@
 #pragma once
 // Preferences files: text of "[Section]" lines followed by "key = value"
-// lines, CR LF line ends. Lines starting with ";" are comments; they, blank
-// lines and anything else not understood are kept as they stand. A file that
+// lines, written with CR LF line ends; when read, CR LF, LF and a lone CR all
+// end a line. Lines starting with ";" are comments; they, blank lines and
+// anything else not understood are kept as they stand. A file that
 // starts with the UTF-8 signature EF BB BF is read as UTF-8 and written back
 // with the signature; otherwise it is 8-bit text. Keys and section names
 // given to and returned from this service are Windows-1252.

@@ -1,5 +1,9 @@
 #include "platform/random.h"
 
+#include <sys/random.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace plat {
@@ -7,6 +11,7 @@ namespace {
 std::function<int32_t()> g_random;
 std::function<uint32_t()> g_secure;
 uint32_t g_state = 1;
+std::optional<uint32_t> g_pinnedSeed;
 FILE* g_urandom = nullptr;
 }  // namespace
 
@@ -19,6 +24,28 @@ int32_t Random() {
 }
 
 void SeedRandom(uint32_t seed) { g_state = seed; }
+
+void SeedRandomFromSystem() {
+  if (g_pinnedSeed) {
+    SeedRandom(*g_pinnedSeed);
+    return;
+  }
+  uint32_t entropy = 0;
+  if (::getrandom(&entropy, sizeof entropy, GRND_NONBLOCK) != sizeof entropy) entropy = 0;
+  // The clock and the process id still tell two starts apart without entropy.
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  uint64_t mix = static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
+  mix ^= static_cast<uint64_t>(::getpid()) << 32;
+  mix ^= entropy;
+  // splitmix64's finaliser spreads every input bit over the seed.
+  mix = (mix ^ (mix >> 30)) * 0xBF58476D1CE4E5B9ull;
+  mix = (mix ^ (mix >> 27)) * 0x94D049BB133111EBull;
+  mix ^= mix >> 31;
+  SeedRandom(static_cast<uint32_t>(mix ^ (mix >> 32)));
+}
+
+void PinRandomSeed(std::optional<uint32_t> seed) { g_pinnedSeed = seed; }
 
 bool OpenSecureRandom() {
   if (!g_urandom) g_urandom = std::fopen("/dev/urandom", "rb");

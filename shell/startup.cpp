@@ -121,6 +121,7 @@ void ZeroGlobalState() {
 
 void StartUp() {
   ZeroGlobalState();
+  plat::SeedRandomFromSystem();
   g_platformStarted = StartPlatformServices();
   StatisticsFileName = "Zorvane.Dat";
   MakerFolderName = "Kel-Brask";

@@ -91,6 +91,28 @@ TEST_F(FilesTest, WritesReplaceTheWholeFileAndLeaveNoTemporary) {
   EXPECT_NE(std::system(ls.c_str()), 0) << "no temporary left behind";
 }
 
+TEST_F(FilesTest, AWriteRemovesTheTemporariesOfEarlierKilledSaves) {
+  // Left by saves killed between writing and renaming.
+  for (const char* n : {"out.dat.tmp4711", "out.dat.tmp", "out.dat.tmp99x"})
+    std::ofstream(root + "/Gfx/" + n) << "half";
+  // Not this file's: another name, or a folder.
+  for (const char* n : {"other.dat.tmp12", "out.dat2.tmp3", "out.dat"})
+    std::ofstream(root + "/" + n) << "keep";
+  std::ofstream(root + "/Gfx/out.datx.tmp1") << "keep";
+  ::mkdir((root + "/Gfx/out.dat.tmpdir").c_str(), 0755);
+
+  ASSERT_TRUE(WriteFile("gfx/out.dat", "new", 3));
+
+  for (const char* n : {"/Gfx/out.dat.tmp4711", "/Gfx/out.dat.tmp", "/Gfx/out.dat.tmp99x"})
+    EXPECT_NE(::access((root + n).c_str(), F_OK), 0) << n;
+  for (const char* n : {"/other.dat.tmp12", "/out.dat2.tmp3", "/out.dat", "/Gfx/out.datx.tmp1",
+                        "/Gfx/out.dat.tmpdir"})
+    EXPECT_EQ(::access((root + n).c_str(), F_OK), 0) << n;
+  std::string back;
+  ASSERT_TRUE(ReadTextFile("Gfx/out.dat", back));
+  EXPECT_EQ(back, "new");
+}
+
 TEST(AppData, ComesFromTheEnvironment) {
   const char* old = std::getenv("APPDATA");
   std::string saved = old ? old : "";

@@ -122,6 +122,38 @@ TEST_F(PrefsTest, ALineEndInAValueCannotForgeALine) {
   EXPECT_FALSE(f.AdvanceSection());
 }
 
+TEST_F(PrefsTest, EveryKindOfLineEndReadsTheSameValues) {
+  struct Case {
+    const char* name;
+    const char* end;
+  } cases[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}, {"CR CR LF", "\r\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string e = c.end;
+    Put("[Options]" + e + "SoundMusik = 70" + e + "NickName = Nova" + e + "[Other]" + e +
+        "SoundMusik = 5" + e);
+    plat::PreferencesFile f;
+    // Read, write one key back, read again: the values survive both ways.
+    for (int pass = 0; pass < 2; ++pass) {
+      ASSERT_TRUE(f.Open(path_));
+      f.StartSectionScan();
+      ASSERT_TRUE(f.AdvanceSection());
+      EXPECT_EQ(f.SectionName(), "Options");
+      EXPECT_EQ(f.ReadText("SoundMusik", "none"), "70");
+      EXPECT_EQ(f.ReadText("NickName", "none"), "Nova");
+      ASSERT_TRUE(f.AdvanceSection());
+      EXPECT_EQ(f.SectionName(), "Other");
+      EXPECT_EQ(f.ReadText("SoundMusik", "none"), "5");
+      EXPECT_FALSE(f.AdvanceSection());
+      f.SelectSection("Options");
+      f.WriteText("SoundMusik", "70");
+      f.WriteText("Intro", "0");
+      ASSERT_TRUE(f.Close());
+    }
+    EXPECT_EQ(Get().find("\r\r"), std::string::npos) << "written back with CR LF only";
+  }
+}
+
 TEST_F(PrefsTest, Utf8SignatureIsReadAsUtf8AndKept) {
   Put("\xEF\xBB\xBF; \xE2\x82\xAC and \xE4\xB8\xAD stay\r\n[Options]\r\nNickName = M\xC3\xBCller\r\n");
   plat::PreferencesFile f;

@@ -53,11 +53,14 @@ GameHarness::GameHarness() {
     return std::string("Tester");
   });
   plat::SetTestInput(true);
+  // The seed a fresh process starts with, so every run plays the same.
+  plat::PinRandomSeed(1);
 }
 
 GameHarness::~GameHarness() {
   if (started_ && !shutDown_) Shutdown();
   plat::SetTestInput(false);
+  plat::PinRandomSeed(std::nullopt);
   plat::SetClockSource(nullptr);
   plat::SetSleepHook(nullptr);
   plat::SetLocalTimeSource(nullptr);
