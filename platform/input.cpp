@@ -21,6 +21,8 @@ int g_typed = 0;
 // shorter than one frame still counts as down, then as released.
 std::array<bool, kKeys> g_downSeen{};
 int g_buttonsSeen = 0;
+bool g_holdBackNextRead = false;
+std::array<bool, kKeys> g_heldBack{};
 
 float g_mouseX = 0, g_mouseY = 0;
 int g_buttons = 0;
@@ -123,7 +125,9 @@ int ScanCodeOf(SDL_Scancode sc) {
 
 namespace {
 int SDLCALL WatchPresses(void*, SDL_Event* e) {
-  if (e->type == SDL_KEYDOWN) {
+  // An auto-repeat is no new press: after the key's release it would read as
+  // a second tap.
+  if (e->type == SDL_KEYDOWN && !e->key.repeat) {
     int code = ScanCodeOf(e->key.keysym.scancode);
     if (code > 0 && code < kKeys) g_downSeen[code] = true;
   } else if (e->type == SDL_MOUSEBUTTONDOWN) {
@@ -142,12 +146,8 @@ void WatchForPresses() {
 }
 }  // namespace
 
-void ReadKeyboardState() {
-  g_before = g_now;
-  if (g_testInput) {
-    g_now = g_testKeys;
-    return;
-  }
+namespace {
+void ReadRealKeyboard() {
   g_now.fill(false);
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   WatchForPresses();
@@ -163,6 +163,28 @@ void ReadKeyboardState() {
     if (g_downSeen[code] && !g_now[code]) g_before[code] = true;
   }
   g_downSeen.fill(false);
+}
+}  // namespace
+
+void HoldBackHeldKeys() { g_holdBackNextRead = true; }
+
+void ReadKeyboardState() {
+  g_before = g_now;
+  if (g_testInput) {
+    g_now = g_testKeys;
+  } else {
+    ReadRealKeyboard();
+  }
+  if (g_holdBackNextRead) {
+    for (int code = 0; code < kKeys; ++code) g_heldBack[code] = g_now[code] || g_before[code];
+    g_holdBackNextRead = false;
+  }
+  for (int code = 0; code < kKeys; ++code) {
+    if (g_heldBack[code] && !g_now[code]) {
+      g_heldBack[code] = false;
+      g_before[code] = false;
+    }
+  }
 }
 
 bool IsKeyDown(int scanCode) {
@@ -273,6 +295,8 @@ void WindowMousePosition(int window, int& x, int& y) {
 
 void SetTestInput(bool enabled) {
   g_testInput = enabled;
+  g_heldBack.fill(false);
+  g_holdBackNextRead = false;
   g_testKeys.fill(false);
   g_now.fill(false);
   g_before.fill(false);

@@ -20,6 +20,9 @@ void ReadKeyboardState();
 bool IsKeyDown(int scanCode);
 // Down in the previous snapshot and up in this one.
 bool IsKeyReleased(int scanCode);
+// Keys down (or pressed) at the next read give no release until a read has
+// seen them up: a key held over from before cannot act on its release.
+void HoldBackHeldKeys();
 // Character last typed (Windows-1252), 0 when none since the last read.
 int KeyboardCharacter();
 

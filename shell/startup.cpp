@@ -166,6 +166,9 @@ void StartUp() {
 
   plat::CaptureMouse(true);
   UpdateMouseButtons();
+  // Escape that skipped the title may still be down: its release must not
+  // end the game.
+  plat::HoldBackHeldKeys();
   plat::SetScreensaverEnabled(false);
   GameState = 2;
   plat::ShowAppWindow(kMainWindow, true);

@@ -22,7 +22,6 @@ constexpr int kLoadingWidth = 400;
 constexpr int kLoadingHeight = 200;
 constexpr int32_t kTitleGraphic = 104;
 constexpr int32_t kTitleMusic = 0;
-constexpr int kEscapeReleaseChecks = 100;
 
 void OpenLoadingWindow() {
   if (!plat::OpenAppWindow(kLoadingWindow, 0, 0, kLoadingWidth, kLoadingHeight, "Zorvane",
@@ -86,18 +85,6 @@ void PlayTitleMusic() {
   } while (plat::GetSoundStatus(kTitleMusic, MusicChannel) == 1);
 }
 
-// The Escape that skipped the title is often still held; its release must not
-// reach the game, where releasing Escape ends it. A key held longer than this
-// is left alone.
-void ConsumeEscapeRelease() {
-  for (int i = 0; i < kEscapeReleaseChecks && plat::IsKeyDown(plat::KeyEscape); ++i) {
-    plat::SleepMs(10);
-    plat::ReadKeyboardState();
-    plat::PollWindowEvent();
-  }
-  plat::ReadKeyboardState();
-}
-
 }  // namespace
 
 void PlayIntroThenOpenLoadingWindow(int32_t start) {
@@ -126,7 +113,6 @@ void RunLoadingAndTitle() {
   DrawTitleScreen();
   LoadSounds();
   PlayTitleMusic();
-  ConsumeEscapeRelease();
 
   // The screen's renderer belongs to the loading window: it goes first.
   plat::CloseScreen();

@@ -71,6 +71,22 @@ TEST_F(LoopTest, EscapeReleasedEndsTheLoopAfterThatPass) {
   EXPECT_TRUE(SDL_IsScreenSaverEnabled() || !SDL_WasInit(SDL_INIT_VIDEO));
 }
 
+TEST(HeldEscapeTest, EscapeHeldFromTheTitleIntoTheGameDoesNotEndIt) {
+  GameHarness game;
+  game.holdEscapeThroughStart = true;
+  game.Start();
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(game.Frame()) << "held, pass " << i;
+  game.KeyUp(plat::KeyEscape);
+  EXPECT_TRUE(game.Frame()) << "the release of a key held over from the title";
+  EXPECT_TRUE(game.Frame());
+  EXPECT_NE(GameState, 9);
+  // A press of its own ends the game as ever.
+  game.KeyDown(plat::KeyEscape);
+  EXPECT_TRUE(game.Frame());
+  game.KeyUp(plat::KeyEscape);
+  EXPECT_FALSE(game.Frame());
+}
+
 TEST_F(LoopTest, CloseBoxOfTheMainWindowEndsTheLoop) {
   plat::PushTestEvent(plat::EventClose, 5, 0, 0);  // another window's: ignored
   EXPECT_TRUE(game.Frame());

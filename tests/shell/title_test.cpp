@@ -62,7 +62,6 @@ class TitleTest : public ::testing::Test {
       // sized) from the title (400 wide).
       waits.push_back({now, plat::GetWindowInnerWidth(kLoadingWindow)});
       now += ms;
-      if (TitleWaits() == releaseEscapeAtTitleWait) plat::TestSetKey(plat::KeyEscape, false);
       if (realSleep) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     });
     plat::SetMessageBoxHook([this](const std::string& t, const std::string& m) {
@@ -135,8 +134,6 @@ class TitleTest : public ::testing::Test {
   int mirrors = 0;
   uint32_t now = 1000;
   bool realSleep = false;
-  // The player lets go of Escape during this wait of the title.
-  int releaseEscapeAtTitleWait = 2;
   std::vector<std::pair<uint32_t, int>> waits;  // (clock, loading window width)
   std::vector<std::pair<std::string, std::string>> boxes;
 };
@@ -173,7 +170,7 @@ TEST_F(TitleTest, IntroPlaysOnlyWhenWantedAndPresentAndIsThenSwitchedOff) {
     EXPECT_EQ(switchedOff, c.intro == 1);
     EXPECT_FALSE(plat::AppWindowExists(kLoadingWindow));
     EXPECT_FALSE(plat::ScreenOpen());
-    EXPECT_EQ(TitleWaits(), 2) << "Escape held ends the music on its first check";
+    EXPECT_EQ(TitleWaits(), 1) << "Escape held ends the music on its first check";
     EXPECT_TRUE(plat::IsSoundValid(0)) << "the sounds were loaded";
     EXPECT_TRUE(boxes.empty());
     // An escape event the intro did not take is taken by the title's wait.
@@ -218,7 +215,7 @@ TEST_F(TitleTest, IntroFillsTheMonitorAndIsCutAfter22Seconds) {
   EXPECT_FALSE(plat::IsVideoPlaying(kIntroVideo));
   // The intro's waits run from the clock at its start (1000) until more than
   // 22000 ms have passed; the title's first wait follows at once.
-  ASSERT_EQ(TitleWaits(), 2);
+  ASSERT_EQ(TitleWaits(), 1);
   EXPECT_EQ(waits[IntroWaits()].first - 1000, 22010u);
   EXPECT_EQ(Settings().find("Intro = 1"), std::string::npos);
 }
@@ -232,31 +229,7 @@ TEST_F(TitleTest, EscapeHeldFromTheIntroEndsBoth) {
   plat::PushTestEvent(plat::EventMenu, kLoadingWindow, kIntroEscapeEvent, kIntroEscapeEvent);
   RunLoadingAndTitle();
   EXPECT_EQ(IntroWaits(), 1) << "one wait before the Escape event";
-  EXPECT_EQ(TitleWaits(), 2);
-}
-
-TEST_F(TitleTest, TheEscapeThatSkippedTheTitleDoesNotReachTheGame) {
-  OpenDevices();
-  Game.IntroEnabled = 0;
-  struct Case {
-    int releaseAt;
-    int waits;
-    bool releaseSeenLater;
-  } cases[] = {
-      {2, 2, false},    // let go during the first wait after the music stopped
-      {40, 40, false},  // held a little longer
-      {1000, 101, true},  // held on: after a second the game gets the key back
-  };
-  for (const Case& c : cases) {
-    waits.clear();
-    releaseEscapeAtTitleWait = c.releaseAt;
-    plat::TestSetKey(plat::KeyEscape, true);
-    RunLoadingAndTitle();
-    EXPECT_EQ(TitleWaits(), c.waits) << c.releaseAt;
-    plat::TestSetKey(plat::KeyEscape, false);
-    plat::ReadKeyboardState();  // the main loop's first look at the keys
-    EXPECT_EQ(plat::IsKeyReleased(plat::KeyEscape), c.releaseSeenLater) << c.releaseAt;
-  }
+  EXPECT_EQ(TitleWaits(), 1);
 }
 
 TEST_F(TitleTest, TitleMusicPlaysToItsEndAndCloseRequestsAreIgnored) {

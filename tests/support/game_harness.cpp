@@ -76,9 +76,7 @@ void GameHarness::Start() {
   plat::PushTestEvent(plat::EventMenu, kLoadingWindow, kIntroEscapeEvent, kIntroEscapeEvent);
   plat::TestSetKey(plat::KeyEscape, true);
   StartUp();
-  plat::TestSetKey(plat::KeyEscape, false);
-  plat::ReadKeyboardState();  // so the first pass sees no Escape release
-  plat::ReadKeyboardState();
+  if (!holdEscapeThroughStart) plat::TestSetKey(plat::KeyEscape, false);
   started_ = true;
 }
 

@@ -36,6 +36,8 @@ class GameHarness {
   std::vector<uint32_t> sleeps;        // every sleep asked for
   std::vector<std::pair<std::string, std::string>> boxes;  // (title, text)
   std::string appData;                 // the private APPDATA folder
+  // The Escape that skips the title stays down into the main loop.
+  bool holdEscapeThroughStart = false;
 
  private:
   bool started_ = false;
