@@ -15,6 +15,10 @@ bool VideoDriverIsHeadless() {
   return !driver || ::strcasecmp(driver, "dummy") == 0 || ::strcasecmp(driver, "offscreen") == 0;
 }
 
+void PreferPlainWindowSurfaces() {
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
 bool Inside(const SDL_Rect& r, int x, int y) {
   return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
 }
@@ -28,6 +32,7 @@ DialogWindow::~DialogWindow() {
 }
 
 bool DialogWindow::Prepare() {
+  PreferPlainWindowSurfaces();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   videoStarted_ = true;
   // These drivers have no screen and no keyboard: nobody could answer.

@@ -14,6 +14,11 @@ namespace plat::internal {
 // and offscreen drivers).
 bool VideoDriverIsHeadless();
 
+// Windows drawn by the software renderer reach the screen through the window
+// system directly, not through an OpenGL texture (which may be rasterised on
+// the processor too). Call before video starts; SDL's variable still rules.
+void PreferPlainWindowSurfaces();
+
 // Owns everything a box opens, so every way out releases it.
 class DialogWindow {
  public:

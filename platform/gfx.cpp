@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "platform/clock.h"
@@ -33,6 +34,7 @@ struct Screen {
   SDL_Texture* white = nullptr;  // for quads without a texture
 };
 Screen g_screen;
+constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
 int g_pace = 0;
 double g_nextPresent = 0;
 
@@ -41,13 +43,37 @@ SDL_Texture* SdlTexture(TextureId id) {
   if (it == g_textures.end() || !g_screen.renderer) return nullptr;
   Texture& t = it->second;
   if (!t.sdl) {
-    t.sdl = SDL_CreateTexture(g_screen.renderer, SDL_PIXELFORMAT_ABGR8888,
-                              SDL_TEXTUREACCESS_STATIC, t.image.width, t.image.height);
+    // In the back buffer's own format: the software renderer then blends
+    // with its fast blitters instead of converting every pixel every frame.
+    const int pitch = t.image.width * 4;
+    std::vector<uint8_t> argb(t.image.rgba.size());
+    if (SDL_ConvertPixels(t.image.width, t.image.height, SDL_PIXELFORMAT_ABGR8888,
+                          t.image.rgba.data(), pitch, kScreenFormat, argb.data(), pitch) != 0)
+      return nullptr;
+    t.sdl = SDL_CreateTexture(g_screen.renderer, kScreenFormat, SDL_TEXTUREACCESS_STATIC,
+                              t.image.width, t.image.height);
     if (!t.sdl) return nullptr;
-    SDL_UpdateTexture(t.sdl, nullptr, t.image.rgba.data(), t.image.width * 4);
+    SDL_UpdateTexture(t.sdl, nullptr, argb.data(), pitch);
     SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
   }
   return t.sdl;
+}
+
+// llvmpipe and its kin rasterise OpenGL on the processor, in many threads:
+// the idle game cost some two cores that way, where SDL's own software
+// renderer draws the same picture for a tenth of that.
+bool DrawsOpenGlOnTheProcessor(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  const unsigned kGlRenderer = 0x1F01;
+  const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (std::strstr(name, soft)) return true;
+  return false;
 }
 
 void DropSdlTextures() {
@@ -177,8 +203,13 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
     SDL_SetTextureColorMod(tex, static_cast<Uint8>(col >> 16), static_cast<Uint8>(col >> 8),
                            static_cast<Uint8>(col));
     SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(col >> 24));
-    SDL_RenderCopyExF(g_screen.renderer, tex, &src, &dst, 0.0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    // The software renderer's flipping copy goes through a scratch surface
+    // each time; the plain copy blits directly.
+    if (flip == SDL_FLIP_NONE)
+      SDL_RenderCopyF(g_screen.renderer, tex, &src, &dst);
+    else
+      SDL_RenderCopyExF(g_screen.renderer, tex, &src, &dst, 0.0, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
     return;
   }
   SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -236,10 +267,14 @@ bool OpenScreen(int windowNumber, int width, int height) {
   SDL_Window* w = internal::WindowHandle(windowNumber);
   if (!w || width <= 0 || height <= 0) return false;
   SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && DrawsOpenGlOnTheProcessor(r)) {
+    SDL_DestroyRenderer(r);
+    r = nullptr;
+  }
   if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!r) return false;
   SDL_Texture* target =
-      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+      SDL_CreateTexture(r, kScreenFormat, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!target) {
     SDL_DestroyRenderer(r);
     return false;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/dialog.h"
 #include "platform/internal.h"
 #include "platform/text.h"
 
@@ -129,10 +131,29 @@ int VirtualKeyOf(int sdlKeycode) {
 
 bool StartPlatform() {
   if (g_started) return true;
+  internal::PreferPlainWindowSurfaces();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
   SDL_StartTextInput();
   g_started = true;
   return true;
+}
+
+bool ScreenSystemUsable() {
+  if (!g_started) return false;
+  if (!internal::VideoDriverIsHeadless()) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!driver || !asked) return false;
+  // The variable may name several drivers, separated by commas.
+  std::string list = asked;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    if (::strcasecmp(list.substr(start, comma - start).c_str(), driver) == 0) return true;
+    start = comma + 1;
+  }
+  return false;
 }
 
 void StopPlatform() {

@@ -10,6 +10,9 @@ namespace plat {
 // Starts SDL's video and event services; false when they do not start.
 bool StartPlatform();
 void StopPlatform();
+// False when SDL fell back to a driver without a display (offscreen, dummy)
+// that SDL_VIDEODRIVER did not ask for: a game there would run unseen.
+bool ScreenSystemUsable();
 
 enum WindowFlags : uint32_t {
   WindowCentered = 1,

@@ -39,6 +39,7 @@ namespace {
 
 constexpr int kMainWindow = 0;
 constexpr int kPointerGraphic = 59;
+constexpr int kPaceWithoutRefreshRate = 60;
 
 bool g_platformStarted = false;
 uint32_t g_previousPassClock = 0;
@@ -95,7 +96,7 @@ void CreateMainControls() {
 
 void OpenDevicesOrDie() {
   // Mouse, screen system and keyboard all come with the platform's start.
-  bool ok = g_platformStarted && plat::OpenSound();
+  bool ok = g_platformStarted && plat::ScreenSystemUsable() && plat::OpenSound();
   if (!ok) FatalErrorExitTitled("Can't open DirectX 7-9");
 }
 
@@ -153,7 +154,10 @@ void StartUp() {
     FatalErrorExitTitled("Can't open Main Screen");
   plat::CreateMenuBar(kMainWindow, "Options", 3, "Settings");
   plat::SetWindowSizeLimits(kMainWindow, 1080, 668, Game.ScreenWidth, Game.ScreenHeight - 20);
-  plat::SetFramePace(Game.TargetFrameRate);
+  // A monitor that reports no refresh rate (0 Hz under Xvfb, some virtual
+  // machines) would leave the frames unpaced, drawn as fast as the processor
+  // allows; they go at 60 a second there.
+  plat::SetFramePace(Game.TargetFrameRate > 0 ? Game.TargetFrameRate : kPaceWithoutRefreshRate);
   plat::OpenSecureRandom();
 
   LoadFonts();
