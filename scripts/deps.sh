@@ -12,7 +12,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libcairo2-dev libfreetype-dev
   liblua5.4-dev
-  xvfb xauth
+  xvfb xauth libxtst-dev
 )
 
 missing=()

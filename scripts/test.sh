@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+source scripts/display.sh
 
 jobs=$(nproc)
 run_suite() {

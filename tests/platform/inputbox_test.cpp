@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -50,8 +51,9 @@ TEST(TextInputBox, HookScriptsTheAnswers) {
 
 // The real box on a real display (run under a virtual X server to see it).
 TEST(TextInputBox, KeysEditTheTextOnARealDisplay) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test.sh starts one)";
   DriverEnv env("x11");
+  constexpr SDL_Keycode kCtrlA = -1;  // Ctrl held with A
   struct Case {
     const char* name;
     std::vector<SDL_Keycode> before;
@@ -60,30 +62,42 @@ TEST(TextInputBox, KeysEditTheTextOnARealDisplay) {
     std::optional<std::string> want;
   } cases[] = {
       {"untouched default, Return", {}, "", SDLK_RETURN, "Mustermann"},
-      {"typing replaces the selected default", {}, "\xC3\xBC!", SDLK_RETURN, "\xFC!"},
+      {"typing replaces the selected default", {}, "Nova", SDLK_RETURN, "Nova"},
+      {"typed letters outside ASCII", {}, "\xC3\xBC!", SDLK_RETURN, "\xFC!"},
       {"a caret key keeps the default", {SDLK_END}, "s", SDLK_RETURN, "Mustermanns"},
+      {"Left ends the selection at the start", {SDLK_LEFT}, "X", SDLK_RETURN, "XMustermann"},
       {"backspace clears the selected default", {SDLK_BACKSPACE}, "Zed", SDLK_RETURN, "Zed"},
       {"editing at the caret", {SDLK_HOME, SDLK_DELETE, SDLK_END, SDLK_BACKSPACE}, "X",
        SDLK_KP_ENTER, "ustermanX"},
+      {"Ctrl+A selects all again", {SDLK_END, SDLK_BACKSPACE, kCtrlA}, "Ida", SDLK_RETURN, "Ida"},
       {"Escape cancels", {}, "abc", SDLK_ESCAPE, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     plat::SetTextInputOpenedHook([&c](uint32_t id) {
-      auto key = [id](SDL_Keycode k) {
+      auto key = [id](SDL_Keycode k, Uint16 mods = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.windowID = id;
         e.key.keysym.sym = k;
+        e.key.keysym.mod = mods;
         SDL_PushEvent(&e);
       };
-      for (SDL_Keycode k : c.before) key(k);
-      if (*c.typed) {
+      for (SDL_Keycode k : c.before) {
+        if (k == kCtrlA) key(SDLK_a, KMOD_LCTRL);
+        else key(k);
+      }
+      // As a keyboard types: each key's press comes before its text.
+      for (const char* p = c.typed; *p;) {
+        size_t n = 1;
+        while ((p[n] & 0xC0) == 0x80) ++n;
+        key(static_cast<unsigned char>(*p) < 0x80 ? std::tolower(*p) : SDLK_UNKNOWN);
         SDL_Event t{};
         t.type = SDL_TEXTINPUT;
         t.text.windowID = id;
-        std::strncpy(t.text.text, c.typed, sizeof t.text.text - 1);
+        std::memcpy(t.text.text, p, n);
         SDL_PushEvent(&t);
+        p += n;
       }
       key(c.last);
     });

@@ -1,0 +1,79 @@
+#pragma once
+// Starts the real game binary from the build tree's data folder with a
+// private application-data folder, and drives windows on the X display the
+// tests run under.
+#include <sys/types.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class RealProgram {
+ public:
+  // False (with the reason) when the build tree is not known.
+  static bool Available(std::string& why);
+
+  RealProgram();  // makes the private folder
+  ~RealProgram();  // kills what is still running, removes the folder
+  RealProgram(const RealProgram&) = delete;
+  RealProgram& operator=(const RealProgram&) = delete;
+
+  // A settings file, so the start asks for nothing.
+  void WriteSettings();
+  std::string SettingsText() const;
+  const std::string& Folder() const { return dir_; }
+
+  // Starts the game in the data folder (the build tree's unless given); an
+  // empty value unsets that variable. APPDATA, XDG_RUNTIME_DIR and the dummy
+  // audio driver are always set. Its stderr goes to a file of its own.
+  pid_t Launch(const std::map<std::string, std::string>& env, const std::string& dataDir = "");
+  // True once some process holds the instance lock; false when `holder`
+  // ended first or `ms` passed.
+  bool WaitForLock(pid_t holder, int ms);
+  bool LockHeld() const;
+  // Exit code, or nullopt when it did not end by itself within `ms`.
+  std::optional<int> WaitForExit(pid_t pid, int ms);
+  std::string Stderr(pid_t pid) const;
+
+ private:
+  std::string program_, dataDir_, dir_;
+  std::vector<pid_t> running_;
+  std::map<pid_t, std::string> stderrOf_;
+  int launches_ = 0;
+};
+
+// The X display of the environment, for tests that look at real windows.
+// Programs there take the keyboard focus as they open windows, so the tests
+// that use it take turns: one holds the display for its life.
+class XDisplay {
+ public:
+  XDisplay();  // waits for its turn, connects to $DISPLAY
+  ~XDisplay();
+  bool Open() const { return display_ != nullptr; }
+
+  struct Window {
+    unsigned long id = 0;
+    std::string title;
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  // The mapped top-level windows of a process.
+  std::vector<Window> WindowsOf(pid_t pid);
+  // Waits until the process shows a window with this title.
+  std::optional<Window> WaitForWindow(pid_t pid, const std::string& title, int ms);
+  int ScreenWidth() const;
+  int ScreenHeight() const;
+
+  // Gives the window the keyboard and types through the X test extension, as
+  // a keyboard would: text ("\n" is Return), or one named key.
+  bool Type(const Window& w, const std::string& text);
+  bool PressKey(const Window& w, const char* keysymName);
+
+ private:
+  void* display_ = nullptr;
+  int turn_ = -1;
+};
+
+}  // namespace zv
