@@ -3,7 +3,7 @@
 #include "controls/controls.h"
 #include "platform/input.h"
 #include "platform/sound.h"
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 #include "slot/bet_level.h"
 #include "slot/effects.h"
 #include "slot/motion.h"

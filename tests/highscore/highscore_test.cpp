@@ -10,8 +10,8 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/net.h"
-#include "shell/game_record.h"
-#include "shell/settings.h"
+#include "shell/base/game_record.h"
+#include "shell/base/settings_folder.h"
 #include "support/game_harness.h"
 
 namespace zv {

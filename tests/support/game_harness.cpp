@@ -15,7 +15,7 @@
 #include "platform/msgbox.h"
 #include "platform/random.h"
 #include "platform/window.h"
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 #include "shell/loop.h"
 #include "shell/title.h"
 
