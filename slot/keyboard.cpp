@@ -1,6 +1,7 @@
 #include "slot/keyboard.h"
 
 #include "controls/controls.h"
+#include "highscore/highscore.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "shell/base/game_record.h"
