@@ -27,8 +27,8 @@ folder_of() {
 }
 
 edges=$(
-  git ls-files -- platform render script shell controls highscore slot main.cpp |
-    grep -E '\.(h|cpp)$' |
+  find platform render script shell controls highscore slot main.cpp -type f \
+    \( -name '*.h' -o -name '*.cpp' \) |
     while read -r file; do
       from=$(folder_of "$file")
       sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file" |
