@@ -12,7 +12,7 @@
 #include "platform/net.h"
 #include "shell/base/game_record.h"
 #include "shell/base/settings_folder.h"
-#include "support/game_harness.h"
+#include "support/temp_tree.h"
 
 namespace zv {
 namespace {
