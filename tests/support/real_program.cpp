@@ -17,7 +17,7 @@
 #include <sstream>
 #include <thread>
 
-#include "support/game_harness.h"
+#include "support/temp_tree.h"
 
 namespace zv {
 namespace {
