@@ -67,7 +67,9 @@ void BM_RenderFrame(benchmark::State& state) {
   for (auto _ : state) DrawFrame();
   state.SetLabel("1280x768, 20 text lines, ~100 sprites");
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
+// The CPU of every thread: a software OpenGL rasterises in threads of its own
+// (compare SDL_RENDER_DRIVER=software and =opengl under a display).
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 
