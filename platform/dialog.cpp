@@ -77,6 +77,19 @@ void DialogWindow::Text(const std::string& cp1252, int x, int y, SDL_Color c) {
   SDL_FreeSurface(s);
 }
 
+void DialogWindow::Heading(const std::string& cp1252, int x, int y) {
+  TTF_SetFontStyle(font_, TTF_STYLE_BOLD);
+  Text(cp1252, x, y, {0, 0, 0, 255});
+  TTF_SetFontStyle(font_, TTF_STYLE_NORMAL);
+}
+
+int DialogWindow::HeadingWidth(const std::string& cp1252) const {
+  TTF_SetFontStyle(font_, TTF_STYLE_BOLD);
+  int w = TextWidth(cp1252);
+  TTF_SetFontStyle(font_, TTF_STYLE_NORMAL);
+  return w;
+}
+
 void DialogWindow::Button(const SDL_Rect& r, const std::string& label, bool focus) {
   SDL_SetRenderDrawColor(renderer_, 225, 225, 225, 255);
   SDL_RenderFillRect(renderer_, &r);

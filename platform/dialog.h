@@ -38,6 +38,9 @@ class DialogWindow {
   int LineHeight() const;
   int TextWidth(const std::string& cp1252) const;
   void Text(const std::string& cp1252, int x, int y, SDL_Color colour);
+  // Bold text and its width.
+  void Heading(const std::string& cp1252, int x, int y);
+  int HeadingWidth(const std::string& cp1252) const;
   void Button(const SDL_Rect& r, const std::string& label, bool focus);
   void Clear();
   // Breaks the text at blanks (and at line ends in it) into lines no wider

@@ -27,11 +27,15 @@ bool RunOwnBox(const std::string& title, const std::string& text) {
   DialogWindow box;
   if (!box.Prepare()) return false;
   std::vector<std::string> lines = box.Wrap(text, kTextWidth);
-  int widest = 0;
+  // The title stands in the box too: without a window manager the window has
+  // no title bar to show it.
+  std::string heading = title.substr(0, 80);
+  int widest = heading.empty() ? 0 : std::min(kTextWidth, box.HeadingWidth(heading));
   for (const std::string& l : lines) widest = std::max(widest, box.TextWidth(l));
   const int lineH = box.LineHeight() + 2;
   const int width = std::max(kMinWidth, widest + 2 * kMargin);
-  const int textH = static_cast<int>(lines.size()) * lineH;
+  const int top = kMargin + (heading.empty() ? 0 : lineH + 6);
+  const int textH = top - kMargin + static_cast<int>(lines.size()) * lineH;
   const int height = kMargin + textH + kMargin + kButtonH + 16;
   if (!box.Open(title, width, height)) return false;
   const SDL_Rect ok{(width - kButtonW) / 2, height - 16 - kButtonH, kButtonW, kButtonH};
@@ -40,8 +44,9 @@ bool RunOwnBox(const std::string& title, const std::string& text) {
   bool done = false;
   while (!done) {
     box.Clear();
+    if (!heading.empty()) box.Heading(heading, kMargin, kMargin);
     for (size_t i = 0; i < lines.size(); ++i)
-      box.Text(lines[i], kMargin, kMargin + static_cast<int>(i) * lineH, {0, 0, 0, 255});
+      box.Text(lines[i], kMargin, top + static_cast<int>(i) * lineH, {0, 0, 0, 255});
     box.Button(ok, "OK", true);
     SDL_RenderPresent(box.Renderer());
     SDL_Event e;
