@@ -41,7 +41,14 @@ class DesktopTest : public ::testing::Test {
     EXPECT_NEAR(box->x + box->width / 2, x.ScreenWidth() / 2, 2);
     EXPECT_NEAR(box->y + box->height / 2, x.ScreenHeight() / 2, 2);
     EXPECT_GT(box->width, 200);
-    EXPECT_TRUE(x.PressKey(*box, "Return"));
+    // On a loaded machine a key can come before the box reads the keyboard;
+    // a box that stays open gets another Return.
+    bool gone = false;
+    for (int press = 0; press < 3 && !gone; ++press) {
+      EXPECT_TRUE(x.PressKey(*box, "Return"));
+      gone = x.WaitUntilGone(pid, *box, 5000);
+    }
+    EXPECT_TRUE(gone) << "the box stays open";
   }
 
   XDisplay x;
@@ -92,13 +99,24 @@ TEST_F(DesktopTest, TheFirstStartTakesTheTypedNicknameInPlaceOfTheDefault) {
   ExpectBoxClosedByReturn(game, pid, "Error");  // "Settings not found! Load Defaults"
   std::optional<XDisplay::Window> ask = x.WaitForWindow(pid, "NickName", kStartMs);
   ASSERT_TRUE(ask) << game.Stderr(pid);
-  ASSERT_TRUE(x.Type(*ask, "Nova\n"));
+  // Typed over the selected default "Mustermann"; should the keys come too
+  // early for the box, it is typed again over all of it (Ctrl+A).
+  bool gone = false;
+  for (int attempt = 0; attempt < 3 && !gone; ++attempt) {
+    if (attempt > 0) {
+      ASSERT_TRUE(x.PressKey(*ask, "a", true));
+    }
+    ASSERT_TRUE(x.Type(*ask, "Nova\n"));
+    gone = x.WaitUntilGone(pid, *ask, 5000);
+  }
+  ASSERT_TRUE(gone) << "the nickname box stays open";
   std::string settings;
-  for (int i = 0; i < 500 && settings.find("HighScoreID") == std::string::npos; ++i) {
+  for (int i = 0; i < 1500 && settings.find("HighScoreID") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     settings = game.SettingsText();
   }
-  EXPECT_NE(settings.find("NickName = Nova\r\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("NickName = Nova\r\n"), std::string::npos)
+      << "settings: " << settings << "\nstderr: " << game.Stderr(pid);
 }
 
 TEST_F(DesktopTest, WithoutADisplayItSaysSoEndsAndLeavesTheNameFree) {

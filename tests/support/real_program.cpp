@@ -217,12 +217,12 @@ bool Focus(::Display* d, unsigned long window) {
   return false;
 }
 
-void Tap(::Display* d, KeyCode code, bool shift) {
-  KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
-  if (shift) XTestFakeKeyEvent(d, shiftCode, True, 0);
+void Tap(::Display* d, KeyCode code, KeySym modifier = NoSymbol) {
+  KeyCode mod = modifier == NoSymbol ? 0 : XKeysymToKeycode(d, modifier);
+  if (mod) XTestFakeKeyEvent(d, mod, True, 0);
   XTestFakeKeyEvent(d, code, True, 0);
   XTestFakeKeyEvent(d, code, False, 0);
-  if (shift) XTestFakeKeyEvent(d, shiftCode, False, 0);
+  if (mod) XTestFakeKeyEvent(d, mod, False, 0);
   XSync(d, False);
   Pause(30);
 }
@@ -236,18 +236,28 @@ bool XDisplay::Type(const Window& w, const std::string& text) {
     KeySym sym = c == '\n' ? XK_Return : static_cast<KeySym>(static_cast<unsigned char>(c));
     KeyCode code = XKeysymToKeycode(d, sym);
     if (code == 0) return false;
-    Tap(d, code, XkbKeycodeToKeysym(d, code, 0, 0) != sym);
+    Tap(d, code, XkbKeycodeToKeysym(d, code, 0, 0) != sym ? XK_Shift_L : NoSymbol);
   }
   return true;
 }
 
-bool XDisplay::PressKey(const Window& w, const char* keysymName) {
+bool XDisplay::PressKey(const Window& w, const char* keysymName, bool withControl) {
   ::Display* d = Dpy(display_);
   if (!Focus(d, w.id)) return false;
   KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keysymName));
   if (code == 0) return false;
-  Tap(d, code, false);
+  Tap(d, code, withControl ? XK_Control_L : NoSymbol);
   return true;
+}
+
+bool XDisplay::WaitUntilGone(pid_t pid, const Window& w, int ms) {
+  for (int waited = 0; waited <= ms; waited += 50) {
+    bool there = false;
+    for (const Window& o : WindowsOf(pid)) there = there || o.id == w.id;
+    if (!there) return true;
+    Pause(50);
+  }
+  return false;
 }
 
 }  // namespace zv

@@ -69,7 +69,9 @@ class XDisplay {
   // Gives the window the keyboard and types through the X test extension, as
   // a keyboard would: text ("\n" is Return), or one named key.
   bool Type(const Window& w, const std::string& text);
-  bool PressKey(const Window& w, const char* keysymName);
+  bool PressKey(const Window& w, const char* keysymName, bool withControl = false);
+  // Waits until the window is gone.
+  bool WaitUntilGone(pid_t pid, const Window& w, int ms);
 
  private:
   void* display_ = nullptr;
