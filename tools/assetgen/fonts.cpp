@@ -273,11 +273,11 @@ struct GameFontEntry {
 
 GlyphLook SmallLook() {
   GlyphLook l;
-  l.outline = 1.0f;
+  l.outline = 1.25f;
   l.shadowDx = 1;
   l.shadowDy = 1;
-  l.shadowBlur = 1.2f;
-  l.shadowAlpha = 0.85f;
+  l.shadowBlur = 1.5f;
+  l.shadowAlpha = 0.9f;
   const float bottom[3] = {0.84f, 0.88f, 0.97f};
   std::copy_n(bottom, 3, l.bottomRgb);
   return l;

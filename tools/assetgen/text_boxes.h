@@ -16,7 +16,7 @@ struct TextBox {
 inline constexpr TextBox kLadderTimePlate = {2, 0, 177, 23};
 
 // The HUD box for the level, the date and the time, on the background.
-inline constexpr TextBox kHudLevelBox = {1146, 579, 124, 70};
+inline constexpr TextBox kHudLevelBox = {1143, 579, 120, 70};
 
 // The paytable's groups (their pays are written to the right of the symbols).
 inline constexpr TextBox kPayLowSymbols = {222, 296, 540, 92};
