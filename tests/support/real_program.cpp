@@ -143,7 +143,11 @@ XDisplay::XDisplay()
   // Windows come and go while we look; a vanished one is no reason to end
   // the test (Xlib's own handler would exit).
   XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
-  display_ = XOpenDisplay(nullptr);
+  // A server busy with the whole suite may turn a connection away for a moment.
+  for (int tries = 0; tries < 50 && !display_; ++tries) {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) Pause(100);
+  }
 }
 
 XDisplay::~XDisplay() {
