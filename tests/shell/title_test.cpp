@@ -234,8 +234,9 @@ TEST_F(TitleTest, EscapeHeldFromTheIntroEndsBoth) {
 }
 
 TEST_F(TitleTest, TitleMusicPlaysToItsEndAndCloseRequestsAreIgnored) {
-  // A short tune in its place, so the wait ends by itself.
-  MirrorData({{"Sound/intro.ogg", "Sound/klick.ogg"}});
+  // A short tune in its place, so the wait ends by itself; not too short, so
+  // that even a loaded machine checks it more than twice.
+  MirrorData({{"Sound/intro.ogg", "Sound/Gewinn01.ogg"}});
   OpenDevices();
   Game.IntroEnabled = 0;
   Game.MusicVolume = 0;
