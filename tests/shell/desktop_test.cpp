@@ -54,9 +54,11 @@ class DesktopTest : public ::testing::Test {
   XDisplay x;
 };
 
-// The x11 driver on the display the tests run under.
+// The x11 driver on the display the tests run under. SDL's own renderer:
+// the software OpenGL that would be tried first leaks in its driver, which
+// the sanitizer build counts against the program.
 std::map<std::string, std::string> OnTheDisplay() {
-  return {{"SDL_VIDEODRIVER", "x11"}, {"ZV_MESSAGEBOX_LOG", ""}};
+  return {{"SDL_VIDEODRIVER", "x11"}, {"SDL_RENDER_DRIVER", "software"}, {"ZV_MESSAGEBOX_LOG", ""}};
 }
 
 TEST_F(DesktopTest, TheSecondInstanceBoxIsSeenAndReturnEndsTheStart) {
