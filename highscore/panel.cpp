@@ -18,12 +18,29 @@ namespace {
 constexpr int32_t kPanelGraphic = 63;
 constexpr int32_t kTitleFont = 11;
 constexpr int32_t kRowFont = 8;
+// The longest name the game itself submits; longer ones from the service
+// would run out of the panel.
+constexpr size_t kShownNameLength = 20;
+
+// A name from the service as it can be drawn on one row: control bytes (a
+// line end would split the row) dropped, then clipped. The row itself keeps
+// the bytes the service sent.
+std::string ShownName(const std::string& name) {
+  std::string shown;
+  for (char ch : name) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 32 || c == 127) continue;
+    if (shown.size() == kShownNameLength) break;
+    shown += ch;
+  }
+  return shown;
+}
 
 // Rank, name and points, e.g. "3 - Lucky Star - 1234.56".
 std::string RowText(size_t index) {
   const HighscoreRow& row = HighscoreRows[index];
-  return plat::FormatInt(static_cast<int64_t>(index) + 1) + " - " + row.PlayerName + " - " +
-         plat::FormatAmount(row.PlayerPoints);
+  return plat::FormatInt(static_cast<int64_t>(index) + 1) + " - " + ShownName(row.PlayerName) +
+         " - " + plat::FormatAmount(row.PlayerPoints);
 }
 
 }  // namespace
