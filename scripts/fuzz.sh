@@ -3,13 +3,15 @@
 # one of them for the given seconds, all at once. Each starts from a fresh
 # corpus: its hand-made seeds, its regression cases (inputs that once crashed)
 # and the generated game data that fits it.
-#   bash scripts/fuzz.sh [seconds per target] [generated data folder]
-# Needs a data folder made by a normal build (default build/data). A crash
+#   bash scripts/fuzz.sh [seconds per target] [generated data folder] [libFuzzer flags...]
+# Needs a data folder made by a normal build (default build/data); further
+# flags go to every target (e.g. -runs=1000000 to stop earlier). A crash
 # leaves its input and log in the work folder named at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 data=$(cd "${2:-build/data}" && pwd)
+shift $(($# < 2 ? $# : 2))
 bash scripts/deps.sh clang-14 libclang-rt-14-dev
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -39,7 +41,7 @@ for t in "${targets[@]}"; do
   cp fuzz/seeds/"$t"/* "$work/$t/corpus/"
   while read -r f; do [ -n "$f" ] && cp "$f" "$work/$t/corpus/"; done < <(data_seeds "$t")
   args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
-        -artifact_prefix="$work/$t/crash-" "$work/$t/corpus")
+        -artifact_prefix="$work/$t/crash-" "$@" "$work/$t/corpus")
   [ -f "fuzz/$t.dict" ] && args+=(-dict="fuzz/$t.dict")
   [ -d "fuzz/regressions/$t" ] && args+=("fuzz/regressions/$t")
   build-fuzz/fuzz/fuzz_"$t" "${args[@]}" >"$work/$t/log" 2>&1 &
@@ -51,7 +53,8 @@ for i in "${!targets[@]}"; do
   t=${targets[$i]}
   if wait "${pids[$i]}"; then status=ok; else status=FAILED; failed=1; fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$t/log")
-  printf '%-12s %-7s %10s runs\n' "$t" "$status" "${runs:-?}"
+  speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/$t/log")
+  printf '%-12s %-7s %10s runs %8s/s\n' "$t" "$status" "${runs:-?}" "${speed:-?}"
   if [ "$status" = FAILED ]; then
     grep -m1 -E '^==[0-9]+==ERROR|^SUMMARY|ERROR: libFuzzer' "$work/$t/log" || true
     ls "$work/$t"/crash-* 2>/dev/null || true
