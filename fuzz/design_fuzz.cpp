@@ -60,6 +60,8 @@ void MirrorGameData() {
 }
 
 void FreshState() {
+  // The game loads its design once; the layer's reset leaves the sounds.
+  for (const auto& [file, sound] : ControlLayer.SoundFileCache) plat::FreeSound(sound);
   ResetControls();
   ResetSpriteLayer();
   ResetFontRegistry();
