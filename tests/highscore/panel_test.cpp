@@ -223,6 +223,25 @@ TEST_F(PanelTest, NamesFromTheServiceAreCleanedAndClippedOnlyOnScreen) {
   EXPECT_EQ(Game.HighscoreOwnRow, 1);
 }
 
+TEST_F(PanelTest, AWideNameIsCutToThePanelsWidth) {
+  // Font 8 with every character 10 pixels wide: a row has 300 - 80 - 10
+  // pixels, 21 characters.
+  ResetFontRegistry();
+  FontObject* font = CreateTextObject(8, nullptr);
+  for (int c = 32; c < 127; ++c) {
+    GlyphRecord& g = font->data->glyphList.emplace_back();
+    g = GlyphRecord{c, 0, 0, 10, 20, 0, 0, 10, 20};
+    font->data->glyphs[static_cast<size_t>(c)] = &g;
+  }
+  HighscoreRows = {{std::string(400, 'W'), 200}, {"Short", 100}};
+  Game.HighscoreListShown = 1;
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].first, "1 - " + std::string(10, 'W') + " - 2.00");
+  EXPECT_EQ(lines[1].first, "2 - Short - 1.00");
+  ResetFontRegistry();
+}
+
 TEST_F(PanelTest, EntryShowsThePromptAndTheName) {
   FillRows(5);
   Game.HighscoreOwnRow = 3;
