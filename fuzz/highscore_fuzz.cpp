@@ -3,8 +3,8 @@
 // found and the panel's texts made from them.
 #include "fuzz_support.h"
 #include "highscore/highscore.h"
-#include "shell/game_record.h"
-#include "shell/layout.h"
+#include "shell/base/game_record.h"
+#include "shell/base/layout.h"
 
 using namespace zv;
 

@@ -3,7 +3,7 @@
 #include "fuzz_support.h"
 #include "highscore/highscore.h"
 #include "platform/prefs.h"
-#include "shell/settings.h"
+#include "shell/base/settings_folder.h"
 
 using namespace zv;
 

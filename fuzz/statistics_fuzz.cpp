@@ -5,8 +5,8 @@
 
 #include "fuzz_support.h"
 #include "platform/brieflz.h"
-#include "shell/game_record.h"
-#include "shell/settings.h"
+#include "shell/base/game_record.h"
+#include "shell/base/settings_folder.h"
 #include "shell/statistics.h"
 
 using namespace zv;
