@@ -23,6 +23,9 @@ cmake --build build-fuzz -j "$(nproc)" --target fuzz_targets
 # statistics targets write a file per run.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/zv_fuzz_run.XXXXXX")
+# The targets' own scratch folders go inside it, so they go with it.
+mkdir "$work/tmp"
+export TMPDIR="$work/tmp"
 export ZV_DATA_DIR="$data" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 # Generated files that seed a target, beside its seeds in fuzz/seeds/.
