@@ -6,6 +6,7 @@
 #include "platform/sound.h"
 #include "shell/game_record.h"
 #include "slot/effects.h"
+#include "slot/fun_mode.h"
 #include "slot/motion.h"
 #include "slot/prize_draw.h"
 #include "slot/random_draw.h"
@@ -59,12 +60,20 @@ void SwitchMusic() {
 }  // namespace
 
 void PressStartButton() {
-  ShowcaseActive = 0;
+  // The showcase counts the lines up from 0: a spin it gives way to plays,
+  // and is charged for, all ten.
+  if (ShowcaseActive == 1) {
+    ShowcaseActive = 0;
+    Game.Lines = 10;
+    Game.Bet = Game.BetLevel * Game.Lines;
+  }
   if (GameState == 10) {
     BeginPrizeDrawRun();
     return;
   }
-  if (GameState == 11) {
+  // Giving up a running draw, or leaving a prize already taken by Space:
+  // the draw's music ends with it.
+  if (GameState == 11 || GameState == 12) {
     GameState = 1;
     plat::StopSoundChannel(kMusicDraw, MusicChannel);
   }
@@ -91,7 +100,10 @@ void PressStartButton() {
     WildPicks = 0;
     WinSoundCounter = 0;
     GameState = 4;
-  } else if (WildPicks == 3) {
+    // Sticky wilds may have left no cell to pick: the spin starts at once.
+    if (!WildPicksComplete()) return;
+  }
+  if (WildPicksComplete()) {
     SymbolAnimations.clear();
     WildPicks = 0;
     ChargeSpin();

@@ -250,18 +250,21 @@ TEST_F(FunModeTest, PickingOnlyInFunModeState4) {
   }
 }
 
-TEST_F(FunModeTest, SwitchingOffWhilePickingKeepsTheFlagsUntilTheNextPaidSpin) {
+TEST_F(FunModeTest, SwitchingOffWhilePickingEndsThePickingWithoutASpin) {
   Game.FunMode = 0;
   ToggleFunMode();
   ASSERT_EQ(GameState, 4);
   Click(CellX(0) + 10, CellY(0) + 10);
+  const int32_t funPoints = Game.FunPoints;
   ToggleFunMode();
   EXPECT_EQ(GameState, 1);
-  EXPECT_EQ(Flagged(), std::vector<int32_t>{0});
-  Game.Bet = 10;
-  PressStartButton();
-  EXPECT_EQ(GameState, 0);
-  EXPECT_TRUE(Flagged().empty()) << "the paid spin's clear removes them";
+  EXPECT_EQ(WildPicks, 0);
+  EXPECT_TRUE(Flagged().empty()) << "no pick is left over for a later spin";
+  EXPECT_EQ(Game.FunPoints, funPoints) << "nothing was charged for the picking";
+  // Switched on again, the picking starts afresh: three new picks.
+  ToggleFunMode();
+  Click(CellX(0) + 10, CellY(0) + 10);
+  EXPECT_EQ(WildPicks, 1);
 }
 
 }  // namespace
