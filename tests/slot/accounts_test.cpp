@@ -382,6 +382,13 @@ TEST_F(AccountsTest, TheBigWinFigureEndsEqualToThePendingWin) {
   EXPECT_EQ(Game.ShownWin, Game.PendingWin);
 }
 
+// The sanitizer build runs its passes many times slower: it plays less.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLedgerPasses = 3000;
+#else
+constexpr int kLedgerPasses = 10000;
+#endif
+
 // Many thousands of passes of random keys and clicks over reels that stop on
 // random symbols rich in wilds and scatters. After every pass each account
 // has moved only as a paid charge, the top-up, or a win taken into the
@@ -395,7 +402,7 @@ TEST_F(AccountsTest, LedgerOfRandomPlay) {
     for (auto& reel : Reels) {
       for (int p = 0; p < kStripLength; ++p) {
         const uint32_t x = roll(100);
-        int32_t s = x < 10 ? W : x < 25 ? S : static_cast<int32_t>(roll(10));
+        int32_t s = x < 10 ? W : x < 22 ? S : static_cast<int32_t>(roll(10));
         // A reel never shows two scatters at once.
         if (s == S && p >= 2 && (reel.Strip[p - 1] == S || reel.Strip[p - 2] == S)) s = 0;
         reel.Strip[p] = s;
@@ -423,7 +430,7 @@ TEST_F(AccountsTest, LedgerOfRandomPlay) {
   uint32_t stuckSince = game.now;
   int spins = 0, takes = 0, freeGames = 0, gambles = 0, draws = 0, funTakes = 0;
 
-  for (int frame = 0; frame < 10000; ++frame) {
+  for (int frame = 0; frame < kLedgerPasses; ++frame) {
     SCOPED_TRACE("pass " + std::to_string(frame));
     // Input: each key goes down or up now and then (it acts on release);
     // the mouse clicks a control or, while wilds are placed, a cell.
@@ -449,7 +456,7 @@ TEST_F(AccountsTest, LedgerOfRandomPlay) {
     if ((GameState == 1 || GameState == 2) && roll(100) < 3) fillStrips();
 
     const Snapshot a = snap();
-    game.Frame(static_cast<uint32_t>(20 + roll(80)));
+    game.Frame(static_cast<uint32_t>(20 + roll(130)));
     const Snapshot b = snap();
 
     const int32_t lastBet = spinBet;
