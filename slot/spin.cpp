@@ -8,6 +8,7 @@
 #include "slot/effects.h"
 #include "slot/fun_mode.h"
 #include "slot/motion.h"
+#include "slot/paylines.h"
 #include "slot/prize_draw.h"
 #include "slot/random_draw.h"
 #include "slot/reels.h"
@@ -77,6 +78,9 @@ void PressStartButton() {
     GameState = 1;
     plat::StopSoundChannel(kMusicDraw, MusicChannel);
   }
+  // Lines of the last spin still to be shown are a win waiting to be taken:
+  // nothing new starts over them.
+  if (UnpaidLinesListed()) return;
   RiskLadder.LadderEnded = 0;
   FeatureAnimationShowing = 0;
   if (Game.Points < Game.Bet) return;
