@@ -70,12 +70,26 @@ void JpegWarning(j_common_ptr cinfo, int level) {
   }
 }
 
+// A progressive file may hold hundreds of valid scans, each a pass over the
+// whole picture, and a small file can keep the decoder busy for a minute.
+// The work is bounded as scans x pixels: sixteen passes over the largest
+// picture allowed (a usual progressive file has up to ten scans).
+constexpr int64_t kMaxJpegScanPixels = 16 * kMaxSide * kMaxSide;
+
+void JpegProgress(j_common_ptr cinfo) {
+  const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (static_cast<int64_t>(d->input_scan_number) * d->image_width * d->image_height > kMaxJpegScanPixels)
+    JpegFail(cinfo);
+}
+
 bool DecodeJpeg(const void* data, size_t size, Image& out) {
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = JpegFail;
   err.mgr.emit_message = JpegWarning;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = JpegProgress;
   // Kept outside the jump's reach so it is freed on the error path too.
   std::vector<uint8_t>* rows = new std::vector<uint8_t>();
   if (setjmp(err.jump)) {
@@ -84,6 +98,7 @@ bool DecodeJpeg(const void* data, size_t size, Image& out) {
     return false;
   }
   jpeg_create_decompress(&cinfo);
+  cinfo.progress = &progress;
   jpeg_mem_src(&cinfo, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
   if (!SizeOk(cinfo.image_width, cinfo.image_height)) {

@@ -140,8 +140,8 @@ TEST(PngDecoding, PixelsAndAlphaSurviveTheRoundTrip) {
   EXPECT_FALSE(DecodeImage(file.data(), file.size(), img));
 }
 
-// A grey JPEG of w x h, every pixel `grey`.
-std::vector<uint8_t> Jpeg(int w, int h, uint8_t grey = 200) {
+// A grey JPEG of w x h, every pixel `grey`; progressive with the given scans.
+std::vector<uint8_t> Jpeg(int w, int h, uint8_t grey = 200, const std::vector<jpeg_scan_info>& scans = {}) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -155,6 +155,10 @@ std::vector<uint8_t> Jpeg(int w, int h, uint8_t grey = 200) {
   c.in_color_space = JCS_GRAYSCALE;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 100, TRUE);
+  if (!scans.empty()) {
+    c.scan_info = scans.data();
+    c.num_scans = static_cast<int>(scans.size());
+  }
   jpeg_start_compress(&c, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(w), grey);
   while (c.next_scanline < c.image_height) {
@@ -247,6 +251,36 @@ TEST(JpegDecoding, CutOrDamagedPictureDataFails) {
   // A few hundred bytes that claim the largest size allowed.
   cases.push_back({"largest size, no data", JpegClaiming({good.begin(), good.begin() + static_cast<long>(scan + 20)}, 4096, 4096)});
   for (const Case& c : cases) EXPECT_FALSE(DecodeImage(c.file.data(), c.file.size(), img)) << c.what;
+}
+
+// The longest progression a grey picture can have: each coefficient in a
+// scan of its own, then refined bit by bit.
+std::vector<jpeg_scan_info> EveryCoefficientBitByBit() {
+  std::vector<jpeg_scan_info> scans;
+  for (int k = 0; k < 64; ++k) {
+    for (int ah = 0; ah <= 10; ++ah) {
+      jpeg_scan_info s{};
+      s.comps_in_scan = 1;
+      s.Ss = s.Se = k;
+      s.Ah = ah == 0 ? 0 : 11 - ah;
+      s.Al = 10 - ah;
+      scans.push_back(s);
+    }
+  }
+  return scans;
+}
+
+TEST(JpegDecoding, ProgressiveScansAreBoundedByThePixelsTheyPassOver) {
+  const std::vector<jpeg_scan_info> longest = EveryCoefficientBitByBit();
+  Image img;
+  // A small picture may take every scan of them.
+  std::vector<uint8_t> small = Jpeg(64, 64, 90, longest);
+  ASSERT_TRUE(DecodeImage(small.data(), small.size(), img));
+  EXPECT_NEAR(img.rgba[0], 90, 2);
+  // Over 640 x 640 pixels the same 704 scans are more work than sixteen
+  // passes over the largest picture.
+  std::vector<uint8_t> large = Jpeg(640, 640, 90, longest);
+  EXPECT_FALSE(DecodeImage(large.data(), large.size(), img));
 }
 
 TEST(PictureDecoding, SizesBeyondTheCapAreRefusedFromTheHeader) {
