@@ -283,6 +283,29 @@ TEST(JpegDecoding, ProgressiveScansAreBoundedByThePixelsTheyPassOver) {
   EXPECT_FALSE(DecodeImage(large.data(), large.size(), img));
 }
 
+TEST(PngDecoding, CutOrDamagedPictureDataFails) {
+  const std::vector<uint8_t> good = Png(32, 32);
+  Image img;
+  ASSERT_TRUE(DecodeImage(good.data(), good.size(), img));
+  size_t idat = 0;
+  for (size_t i = 8; i + 4 <= good.size() && !idat; ++i)
+    if (std::memcmp(&good[i], "IDAT", 4) == 0) idat = i;
+  ASSERT_GT(idat, 0u);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"cut inside the picture data", {good.begin(), good.begin() + static_cast<long>(idat + 8)}});
+  cases.push_back({"cut inside the last chunk's checksum", {good.begin(), good.end() - 14}});
+  {
+    std::vector<uint8_t> f = good;
+    f[idat + 6] ^= 0x55;
+    cases.push_back({"a damaged byte of picture data", f});
+  }
+  for (const Case& c : cases) EXPECT_FALSE(DecodeImage(c.file.data(), c.file.size(), img)) << c.what;
+}
+
 TEST(PictureDecoding, SizesBeyondTheCapAreRefusedFromTheHeader) {
   size_t off, stride;
   struct Case {
