@@ -6,12 +6,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <random>
 
 #include "platform/clock.h"
 #include "platform/random.h"
-#include "shell/game_record.h"
-#include "shell/layout.h"
-#include "shell/texts.h"
+#include "shell/base/game_record.h"
+#include "shell/base/layout.h"
+#include "shell/base/texts.h"
 #include "slot/effects.h"
 #include "slot/frame.h"
 #include "slot/motion.h"
@@ -63,6 +64,11 @@ void SetUpGame(int extraWild) {
   plat::SetClockSource([] { return g_now; });
   plat::OpenSecureRandom();
   plat::SeedRandom(12345);
+  // The reels' draws come from a seeded generator instead of the system's,
+  // so a run's figures can be compared with another build's.
+  plat::SetSecureRandomSource([gen = std::mt19937(12345)]() mutable {
+    return static_cast<uint32_t>(gen());
+  });
   InitReels();
   Game.Points = 1'000'000'000;
   Game.BetLevel = 1;
@@ -133,6 +139,7 @@ void BM_SlotReturn(benchmark::State& state) {
       paid ? t.paidAtLevel[3] / paid : 0.0, paid ? t.paidAtLevel[4] / paid : 0.0,
       paid ? t.paidAtLevel[5] / paid : 0.0);
   plat::SetClockSource(nullptr);
+  plat::SetSecureRandomSource(nullptr);
 }
 
 // The rules' pay table alone: random rests at level 1, lines and scatters
@@ -164,6 +171,7 @@ void BM_Level1Lines(benchmark::State& state) {
               state.range(0) ? "on" : "off", staked ? won / staked : 0.0,
               static_cast<long long>(spins));
   plat::SetClockSource(nullptr);
+  plat::SetSecureRandomSource(nullptr);
 }
 
 BENCHMARK(BM_Level1Lines)->Arg(0)->Arg(1)->Iterations(200000)->Unit(benchmark::kMicrosecond);
