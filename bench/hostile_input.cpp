@@ -11,12 +11,14 @@
 
 namespace {
 
+namespace assetgen = zv::assetgen;
+
 void BM_FontRepeatingOneKerningPair(benchmark::State& state) {
-  const std::vector<zv::assetgen::FontKerning> pairs(static_cast<size_t>(state.range(0)),
-                                                 zv::assetgen::FontKerning{65, 86, -3});
-  std::vector<uint8_t> file = zv::assetgen::FontFileStart();
-  zv::assetgen::AppendFontChunk(file, zv::assetgen::kFontChunkKerning, zv::assetgen::FontKerningTableBody(pairs));
-  zv::assetgen::AppendFontChunk(file, zv::assetgen::kFontChunkEnd, {});
+  const std::vector<assetgen::FontKerning> pairs(static_cast<size_t>(state.range(0)),
+                                                 assetgen::FontKerning{65, 86, -3});
+  std::vector<uint8_t> file = assetgen::FontFileStart();
+  assetgen::AppendFontChunk(file, assetgen::kFontChunkKerning, assetgen::FontKerningTableBody(pairs));
+  assetgen::AppendFontChunk(file, assetgen::kFontChunkEnd, {});
   for (auto _ : state) {
     zv::FontObject* f = zv::LoadFontFromMemory(-1, file.data(), file.size(), "");
     benchmark::DoNotOptimize(f);

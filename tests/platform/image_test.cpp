@@ -225,34 +225,6 @@ TEST(JpegDecoding, GreyPictureExpandsToOpaqueRgb) {
   EXPECT_EQ(p[3], 255);
 }
 
-TEST(JpegDecoding, CutOrDamagedPictureDataFails) {
-  const std::vector<uint8_t> good = Jpeg(64, 64, 10);
-  Image img;
-  ASSERT_TRUE(DecodeImage(good.data(), good.size(), img));
-  const size_t scan = [&] {
-    for (size_t i = 2; i + 1 < good.size(); ++i)
-      if (good[i] == 0xFF && good[i + 1] == 0xDA) return i;
-    return size_t{0};
-  }();
-  ASSERT_GT(scan, 0u);
-  struct Case {
-    const char* what;
-    std::vector<uint8_t> file;
-  };
-  std::vector<Case> cases;
-  cases.push_back({"cut inside the picture data", {good.begin(), good.begin() + static_cast<long>(scan + 40)}});
-  cases.push_back({"cut before its end marker", {good.begin(), good.end() - 2}});
-  {
-    std::vector<uint8_t> f = good;
-    f[scan + 30] = 0xFF;  // an end marker inside the picture data
-    f[scan + 31] = 0xD9;
-    cases.push_back({"marker inside the picture data", f});
-  }
-  // A few hundred bytes that claim the largest size allowed.
-  cases.push_back({"largest size, no data", JpegClaiming({good.begin(), good.begin() + static_cast<long>(scan + 20)}, 4096, 4096)});
-  for (const Case& c : cases) EXPECT_FALSE(DecodeImage(c.file.data(), c.file.size(), img)) << c.what;
-}
-
 // The longest progression a grey picture can have: each coefficient in a
 // scan of its own, then refined bit by bit.
 std::vector<jpeg_scan_info> EveryCoefficientBitByBit() {
@@ -283,27 +255,42 @@ TEST(JpegDecoding, ProgressiveScansAreBoundedByThePixelsTheyPassOver) {
   EXPECT_FALSE(DecodeImage(large.data(), large.size(), img));
 }
 
-TEST(PngDecoding, CutOrDamagedPictureDataFails) {
-  const std::vector<uint8_t> good = Png(32, 32);
-  Image img;
-  ASSERT_TRUE(DecodeImage(good.data(), good.size(), img));
-  size_t idat = 0;
-  for (size_t i = 8; i + 4 <= good.size() && !idat; ++i)
-    if (std::memcmp(&good[i], "IDAT", 4) == 0) idat = i;
+// Where `what` first stands in the file, 0 when nowhere.
+size_t Find(const std::vector<uint8_t>& file, const std::vector<uint8_t>& what) {
+  for (size_t i = 1; i + what.size() <= file.size(); ++i)
+    if (std::memcmp(&file[i], what.data(), what.size()) == 0) return i;
+  return 0;
+}
+
+std::vector<uint8_t> Cut(const std::vector<uint8_t>& file, size_t size) {
+  return {file.begin(), file.begin() + static_cast<long>(size)};
+}
+
+TEST(PictureDecoding, CutOrDamagedPictureDataFails) {
+  const std::vector<uint8_t> jpeg = Jpeg(64, 64, 10), png = Png(32, 32);
+  const size_t scan = Find(jpeg, {0xFF, 0xDA}), idat = Find(png, {'I', 'D', 'A', 'T'});
+  ASSERT_GT(scan, 0u);
   ASSERT_GT(idat, 0u);
-  struct Case {
+  Image img;
+  ASSERT_TRUE(DecodeImage(jpeg.data(), jpeg.size(), img));
+  ASSERT_TRUE(DecodeImage(png.data(), png.size(), img));
+  std::vector<uint8_t> jpegMarker = jpeg, pngDamaged = png;
+  jpegMarker[scan + 30] = 0xFF;  // an end marker inside the picture data
+  jpegMarker[scan + 31] = 0xD9;
+  pngDamaged[idat + 6] ^= 0x55;
+  const struct {
     const char* what;
     std::vector<uint8_t> file;
+  } cases[] = {
+      {"JPEG cut inside the picture data", Cut(jpeg, scan + 40)},
+      {"JPEG cut before its end marker", Cut(jpeg, jpeg.size() - 2)},
+      {"JPEG with a marker inside the picture data", jpegMarker},
+      {"JPEG of the largest size without its data", JpegClaiming(Cut(jpeg, scan + 20), 4096, 4096)},
+      {"PNG cut inside the picture data", Cut(png, idat + 8)},
+      {"PNG cut inside the last chunk's checksum", Cut(png, png.size() - 14)},
+      {"PNG with a damaged byte of picture data", pngDamaged},
   };
-  std::vector<Case> cases;
-  cases.push_back({"cut inside the picture data", {good.begin(), good.begin() + static_cast<long>(idat + 8)}});
-  cases.push_back({"cut inside the last chunk's checksum", {good.begin(), good.end() - 14}});
-  {
-    std::vector<uint8_t> f = good;
-    f[idat + 6] ^= 0x55;
-    cases.push_back({"a damaged byte of picture data", f});
-  }
-  for (const Case& c : cases) EXPECT_FALSE(DecodeImage(c.file.data(), c.file.size(), img)) << c.what;
+  for (const auto& c : cases) EXPECT_FALSE(DecodeImage(c.file.data(), c.file.size(), img)) << c.what;
 }
 
 TEST(PictureDecoding, SizesBeyondTheCapAreRefusedFromTheHeader) {
