@@ -234,8 +234,8 @@ TEST_F(TitleTest, EscapeHeldFromTheIntroEndsBoth) {
 }
 
 TEST_F(TitleTest, TitleMusicPlaysToItsEndAndCloseRequestsAreIgnored) {
-  // A short tune in its place, so the wait ends by itself; not too short, so
-  // that even a loaded machine checks it more than twice.
+  // A short tune in its place, so the wait ends by itself; long enough that a
+  // loaded machine still polls the close requests several times before it ends.
   MirrorData({{"Sound/intro.ogg", "Sound/Gewinn01.ogg"}});
   OpenDevices();
   Game.IntroEnabled = 0;
