@@ -18,7 +18,14 @@ namespace {
 struct Texture {
   Image image;  // kept so the texture outlives a screen and comes back on the next
   SDL_Texture* sdl = nullptr;
+  bool opaque = false;  // every pixel's alpha is 255
 };
+
+bool AllOpaque(const Image& image) {
+  for (size_t i = 3; i < image.rgba.size(); i += 4)
+    if (image.rgba[i] != 255) return false;
+  return true;
+}
 
 std::map<TextureId, Texture> g_textures;
 std::map<QuadId, QuadRecord> g_quads;
@@ -55,6 +62,7 @@ SDL_Texture* SdlTexture(TextureId id) {
     if (!t.sdl) return nullptr;
     SDL_UpdateTexture(t.sdl, nullptr, argb.data(), pitch);
     SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
+    t.opaque = AllOpaque(t.image);
   }
   return t.sdl;
 }
@@ -203,6 +211,10 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
     SDL_SetTextureColorMod(tex, static_cast<Uint8>(col >> 16), static_cast<Uint8>(col >> 8),
                            static_cast<Uint8>(col));
     SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(col >> 24));
+    // An opaque picture drawn in full covers what is below exactly as a blend
+    // would, and the software renderer copies it without blending each pixel.
+    const bool cover = (col >> 24) == 255 && q->texture && g_textures[q->texture].opaque;
+    SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // The software renderer's flipping copy goes through a scratch surface
     // each time; the plain copy blits directly.
     if (flip == SDL_FLIP_NONE)
@@ -214,6 +226,7 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
   }
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   // Kept half a texel inside, for the same reason as above.
   float umax = 1.0f - 0.5f / static_cast<float>(tw), vmax = 1.0f - 0.5f / static_cast<float>(th);
   auto channel = [](uint32_t colour, int shift) { return static_cast<float>((colour >> shift) & 0xFF); };
