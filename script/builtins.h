@@ -10,6 +10,7 @@
 #include "script/node.h"
 #include "script/slots.h"
 #include "script/value.h"
+#include "script/work.h"
 
 namespace zv::builtins {
 
@@ -43,7 +44,7 @@ ValueOf<Var> Set(const ScriptNode* n) {
   if constexpr (Var == 's') {
     if (!slot) return std::string();
     slot->Text = std::move(value);
-    return slot->Text;
+    return CopyText(slot->Text);
   } else if constexpr (Var == 'i') {
     int32_t v;
     if constexpr (Val == 'f') v = RoundToInteger(value);
@@ -86,8 +87,8 @@ inline int32_t IntegerOfText(const ScriptNode* n) { return TextToInteger(ArgText
 inline float FloatOfInteger(const ScriptNode* n) { return static_cast<float>(ArgInt(n, 1)); }
 inline float FloatOfFloat(const ScriptNode* n) { return ArgFloat(n, 1); }
 inline float FloatOfText(const ScriptNode* n) { return TextToFloat(ArgText(n, 1)); }
-inline std::string TextOfInteger(const ScriptNode* n) { return IntegerToText(ArgInt(n, 1)); }
-inline std::string TextOfFloat(const ScriptNode* n) { return FloatToText(ArgFloat(n, 1)); }
+inline std::string TextOfInteger(const ScriptNode* n) { return Charged(IntegerToText(ArgInt(n, 1))); }
+inline std::string TextOfFloat(const ScriptNode* n) { return Charged(FloatToText(ArgFloat(n, 1))); }
 inline std::string TextOfText(const ScriptNode* n) { return ArgText(n, 1); }
 
 // ---- arithmetic ------------------------------------------------------------
@@ -139,7 +140,9 @@ auto Arith(const ScriptNode* n) {
 
 inline std::string JoinTexts(const ScriptNode* n) {
   std::string a = ArgText(n, 1);
-  a += ArgText(n, 2);
+  std::string b = ArgText(n, 2);
+  if (!ChargeText(a.size() + b.size())) return std::string();
+  a += b;
   return a;
 }
 
@@ -201,11 +204,11 @@ ValueOf<R> If(const ScriptNode* n) {
   return ArgTruth<C>(n, 1) ? Get<R>(n, 2) : Get<R>(n, 3);
 }
 
-// Counts one loop pass against the evaluation's budget; false once it is spent,
-// which ends every loop of this evaluation and leaves a message.
+// Counts one loop pass against the evaluation's budgets; false once either is
+// spent, which ends every loop of this evaluation and leaves a message.
 inline bool LoopPass() {
   ScriptEngine& e = Engine();
-  if (e.LoopBudget > 0) {
+  if (e.LoopBudget > 0 && ChargeWork(1)) {
     --e.LoopBudget;
     return true;
   }
@@ -286,7 +289,7 @@ inline std::string Piece(const std::string& text, int32_t start, int64_t length)
   if (length < 0) length = 0;
   size_t from = static_cast<size_t>(start) - 1;
   if (from >= text.size()) return std::string();
-  return text.substr(from, static_cast<size_t>(length));
+  return Charged(text.substr(from, static_cast<size_t>(length)));
 }
 inline std::string PartFrom(const ScriptNode* n) {
   int32_t start = ArgInt(n, 2);
@@ -304,7 +307,13 @@ inline std::string List(const ScriptNode* n) {
   std::string out(1, kListStart);
   for (int k = 1; k <= n->Count(); ++k) {
     if (k > 1) out += kItemSeparator;
-    out += ArgText(n, k);
+    std::string item = ArgText(n, k);
+    if (out.size() + item.size() + 1 > kScriptTextLimit) {
+      StopEvaluation(TextLimitMessage());
+      return std::string();
+    }
+    if (!ChargeWork(item.size() + 1)) return std::string();
+    out += item;
   }
   out += kListEnd;
   return out;
@@ -329,7 +338,7 @@ inline int32_t ScanList(const std::string& t, int32_t index, size_t* start, size
     } else if (c == kItemSeparator && depth == 1) {
       ++count;
       if (count == index) *start = i + 1, haveStart = true;
-      else if (count == index + 1) *end = i, haveEnd = true;
+      else if (count == int64_t{index} + 1) *end = i, haveEnd = true;
     }
   }
   if (!(haveStart && haveEnd)) *start = *end = std::string::npos;
@@ -347,7 +356,7 @@ inline std::string Take(const ScriptNode* n) {
   size_t s = std::string::npos, e = std::string::npos;
   ScanList(text, index, &s, &e);
   if (s == std::string::npos || e < s) return std::string();
-  return text.substr(s, e - s);
+  return Charged(text.substr(s, e - s));
 }
 
 // ---- colour -------------------------------------------------------------------

@@ -20,6 +20,11 @@ void StartEvaluation(ScriptEngine& e, VariableMemory* memory) {
   e.CurrentMemory = memory;
   e.LoopBudget = e.LoopLimit;
   e.LoopAborted = false;
+  e.WorkLeft = kScriptWorkBudget;
+}
+
+void FinishEvaluation(ScriptEngine& e) {
+  e.WorkPeak = std::max(e.WorkPeak, kScriptWorkBudget - std::max<int64_t>(e.WorkLeft, 0));
 }
 
 VariableMemory* MemoryFor(ScriptRecord* record, VariableMemory* memory) {
@@ -120,6 +125,23 @@ std::string LoopLimitMessage() {
          " Durchl\xE4ufen abgebrochen.";
 }
 
+std::string WorkLimitMessage() {
+  return "Laufzeitfehler: Die Auswertung wurde nach " + std::to_string(kScriptWorkBudget) +
+         " Arbeitsschritten abgebrochen.";
+}
+
+std::string TextLimitMessage() {
+  return "Laufzeitfehler: Der Text wurde nach " + std::to_string(kScriptTextLimit) + " Bytes abgebrochen.";
+}
+
+void StopEvaluation(const std::string& message) {
+  ScriptEngine& e = Engine();
+  if (e.WorkLeft >= 0) e.WorkLeft = -1;
+  if (e.LoopAborted) return;
+  e.LoopAborted = true;
+  e.LastError = message;
+}
+
 ScriptRecord* GetScriptRecord(int32_t handle) {
   ScriptEngine& e = Engine();
   if (handle < 0) return nullptr;
@@ -205,7 +227,10 @@ ScriptRecord* CompileScript(int32_t number, const std::string& source, int32_t f
     return nullptr;
   }
   record->Code = std::move(state.Code);
-  if (flags & kRunOnCompile) RunScript(record, nullptr, 0, 0);
+  if (flags & kRunOnCompile) {
+    RunScript(record, nullptr, 0, 0);
+    e.LastError.clear();  // the run's text is dropped, and so is what it reported
+  }
   if (flags & kFreeAfterRun) {
     FreeScript(record);
     return CompiledAndFreed();
@@ -222,6 +247,7 @@ std::string RunScript(ScriptRef script, VariableMemory* memory, int32_t bind, in
   const ScriptNode* root = record->Code->Root();
   if (bind == 0) {
     e.ResultText = RootAsText(root);
+    FinishEvaluation(e);
     return e.ResultText;
   }
   const ScriptNode* const* values = &root;
@@ -261,6 +287,7 @@ std::string RunScript(ScriptRef script, VariableMemory* memory, int32_t bind, in
       }
     }
   }
+  FinishEvaluation(e);
   return std::string();
 }
 
@@ -275,20 +302,25 @@ void EvalScriptNodeAny(ScriptRecord* record, VariableMemory* memory) {
     case kTypeString: root->EvalText(); break;
     default: break;
   }
+  FinishEvaluation(e);
 }
 
 float EvalScriptNodeFloat(ScriptRecord* record, VariableMemory* memory) {
   ScriptEngine& e = Engine();
   if (!ScriptRef(record).Resolve() || !record->Code) return 0.0f;
   StartEvaluation(e, MemoryFor(record, memory));
-  return RootAsFloat(record->Code->Root());
+  const float value = RootAsFloat(record->Code->Root());
+  FinishEvaluation(e);
+  return value;
 }
 
 int32_t EvalScriptNodeInt(ScriptRecord* record, VariableMemory* memory) {
   ScriptEngine& e = Engine();
   if (!ScriptRef(record).Resolve() || !record->Code) return 0;
   StartEvaluation(e, MemoryFor(record, memory));
-  return RootAsInt(record->Code->Root());
+  const int32_t value = RootAsInt(record->Code->Root());
+  FinishEvaluation(e);
+  return value;
 }
 
 std::string EvalScriptNodeText(ScriptRecord* record, VariableMemory* memory) {
@@ -296,6 +328,7 @@ std::string EvalScriptNodeText(ScriptRecord* record, VariableMemory* memory) {
   if (!ScriptRef(record).Resolve() || !record->Code) return std::string();
   StartEvaluation(e, MemoryFor(record, memory));
   e.ResultText = RootAsText(record->Code->Root());
+  FinishEvaluation(e);
   return e.ResultText;
 }
 

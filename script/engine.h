@@ -114,7 +114,13 @@ struct ScriptEngine {
   // Guard against scripts that never end: loop passes left in this evaluation.
   int64_t LoopBudget = 0;
   int64_t LoopLimit = 1000000;
+  // Set when an evaluation is stopped (by either guard): every loop ends.
   bool LoopAborted = false;
+  // Work left in this evaluation, counted the same on every machine: loop
+  // passes plus bytes of text created. Negative once spent.
+  int64_t WorkLeft = 0;
+  // Most work any evaluation has used so far.
+  int64_t WorkPeak = 0;
 };
 
 namespace detail {
@@ -127,6 +133,15 @@ void ResetScriptEngine();
 void SetScriptLoopLimit(int64_t passes);
 // The message left when an evaluation hits the loop guard.
 std::string LoopLimitMessage();
+
+// Work one evaluation may do, and the longest text it may make.
+constexpr int64_t kScriptWorkBudget = int64_t{1} << 26;
+constexpr size_t kScriptTextLimit = size_t{1} << 20;
+std::string WorkLimitMessage();
+std::string TextLimitMessage();
+// Stops the running evaluation: every loop ends, no more texts are made, and
+// the first stop leaves its message.
+void StopEvaluation(const std::string& message);
 
 // Returned by CompileScript for a successful FreeAfterRun compile: not null,
 // but it names no script.
