@@ -189,13 +189,16 @@ BENCHMARK(Lua_TextBuilding);
 BENCHMARK(Script_DrawingExpression);
 BENCHMARK(Lua_DrawingExpression);
 
-// Keeps each run's time per iteration so the ratios can be printed at the end.
+// Keeps each case's time per iteration so the ratios can be printed at the
+// end: the fastest of its repetitions, the one least disturbed by other load.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        perIteration_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.iterations <= 0) continue;
+      auto [it, added] = perIteration_.try_emplace(r.run_name.function_name, r.GetAdjustedRealTime());
+      if (!added && r.GetAdjustedRealTime() < it->second) it->second = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatios() const {

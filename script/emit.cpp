@@ -66,6 +66,7 @@ struct Emitter {
           args[k] = Emit(t->Children[static_cast<size_t>(k)]);
           if (!args[k]) return nullptr;
         }
+        rec->Evaluator = SpecialisedEvaluator(rec);
         break;
       }
       default:

@@ -41,8 +41,10 @@ struct VariableMemory : std::enable_shared_from_this<VariableMemory> {
   int32_t Size() const { return static_cast<int32_t>(Slots.size()); }
   // Grows (never shrinks) to hold at least n slots.
   void Reserve(int32_t n) {
-    if (n > Size()) Slots.resize(static_cast<size_t>(n));
+    if (n > Size()) [[unlikely]] Grow(n);
   }
+  // Kept out of line: evaluators reserve on every write.
+  [[gnu::noinline]] void Grow(int32_t n) { Slots.resize(static_cast<size_t>(n)); }
 };
 
 enum VariableScope : int32_t { kScopeLocal = 0, kScopeGlobal = 1, kScopeLink = 2 };

@@ -16,7 +16,7 @@ inline VariableSlot* LinkTarget(VariableMemory* mem, int32_t index) {
 }
 
 template <int Scope>
-inline const VariableSlot* ReadSlot(int32_t index) {
+[[gnu::always_inline]] inline const VariableSlot* ReadSlot(int32_t index) {
   ScriptEngine& e = Engine();
   if constexpr (Scope == kScopeLink) {
     return LinkTarget(e.CurrentMemory, index);
@@ -28,7 +28,7 @@ inline const VariableSlot* ReadSlot(int32_t index) {
 }
 
 template <int Scope>
-inline VariableSlot* WriteSlot(int32_t index) {
+[[gnu::always_inline]] inline VariableSlot* WriteSlot(int32_t index) {
   ScriptEngine& e = Engine();
   if constexpr (Scope == kScopeLink) {
     return LinkTarget(e.CurrentMemory, index);

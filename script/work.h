@@ -9,7 +9,7 @@
 namespace zv {
 
 // False once the budget is spent; the evaluation is then stopped.
-inline bool ChargeWork(size_t units) {
+[[gnu::always_inline]] inline bool ChargeWork(size_t units) {
   ScriptEngine& e = Engine();
   e.WorkLeft -= static_cast<int64_t>(units);
   if (e.WorkLeft >= 0) [[likely]] return true;
