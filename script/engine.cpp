@@ -10,14 +10,28 @@ namespace zv {
 
 namespace detail {
 ScriptEngine* g_engine = new ScriptEngine();
+SlotView g_currentSlots;
+SlotView g_mainSlots;
 }
 
 namespace {
+
+detail::SlotView ViewOf(VariableMemory* memory) {
+  if (!memory) return {};
+  return {memory->Slots.data(), memory->Size()};
+}
+
+void RefreshSlotViews() {
+  ScriptEngine& e = Engine();
+  detail::g_currentSlots = ViewOf(e.CurrentMemory);
+  detail::g_mainSlots = ViewOf(e.MainMemory.get());
+}
 
 ScriptRecord g_compiledAndFreed;
 
 void StartEvaluation(ScriptEngine& e, VariableMemory* memory) {
   e.CurrentMemory = memory;
+  RefreshSlotViews();
   e.LoopBudget = e.LoopLimit;
   e.LoopAborted = false;
   e.WorkLeft = kScriptWorkBudget;
@@ -116,6 +130,13 @@ void ResetScriptEngine() {
   ScriptEngine fresh;
   fresh.LoopLimit = Engine().LoopLimit;
   *detail::g_engine = std::move(fresh);
+  RefreshSlotViews();
+}
+
+void VariableMemory::Grow(int32_t n) {
+  Slots.resize(static_cast<size_t>(n));
+  ScriptEngine& e = Engine();
+  if (this == e.CurrentMemory || this == e.MainMemory.get()) RefreshSlotViews();
 }
 
 void SetScriptLoopLimit(int64_t passes) { Engine().LoopLimit = passes; }

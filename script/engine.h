@@ -43,8 +43,8 @@ struct VariableMemory : std::enable_shared_from_this<VariableMemory> {
   void Reserve(int32_t n) {
     if (n > Size()) [[unlikely]] Grow(n);
   }
-  // Kept out of line: evaluators reserve on every write.
-  [[gnu::noinline]] void Grow(int32_t n) { Slots.resize(static_cast<size_t>(n)); }
+  // Out of line, and the only place the slots move (see SlotView).
+  void Grow(int32_t n);
 };
 
 enum VariableScope : int32_t { kScopeLocal = 0, kScopeGlobal = 1, kScopeLink = 2 };
@@ -127,6 +127,16 @@ struct ScriptEngine {
 
 namespace detail {
 extern ScriptEngine* g_engine;
+
+// The slots of the current and of the main memory as the evaluators read
+// them, one load away. Kept in step by StartEvaluation, Grow and
+// ResetScriptEngine, the only places these slots change address.
+struct SlotView {
+  VariableSlot* Slots = nullptr;
+  int32_t Size = 0;
+};
+extern SlotView g_currentSlots;
+extern SlotView g_mainSlots;
 }
 inline ScriptEngine& Engine() { return *detail::g_engine; }
 // Drops every script, map and memory (tests start from a fresh engine).
