@@ -1,11 +1,14 @@
 // Plays many spins headless through the real rules with a constant bet, fun
 // mode off, no gamble, taking every win, and reports the return per paid
 // spin, the hit rate, the share of paid spins at each level and the speed.
-// Run with Extra Wild off (0) and on (1).
+// Run with Extra Wild off (0) and on (1); --seed=N makes the figures repeatable.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -171,4 +174,22 @@ BENCHMARK(BM_SlotReturn)->Arg(0)->Arg(1)->Iterations(200000)->Unit(benchmark::kM
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // --seed=N draws the secure numbers from a seeded generator instead, so two
+  // builds can be checked for the same figures.
+  std::mt19937 seeded;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--seed=", 7) != 0) continue;
+    seeded.seed(static_cast<uint32_t>(std::strtoul(argv[i] + 7, nullptr, 10)));
+    plat::SetSecureRandomSource([&seeded] { return static_cast<uint32_t>(seeded()); });
+    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    break;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  plat::SetSecureRandomSource(nullptr);
+  return 0;
+}
