@@ -21,6 +21,8 @@ detail::SlotView ViewOf(VariableMemory* memory) {
   return {memory->Slots.data(), memory->Size()};
 }
 
+// At the start of an evaluation and after a reset, when every memory named
+// is alive.
 void RefreshSlotViews() {
   ScriptEngine& e = Engine();
   detail::g_currentSlots = ViewOf(e.CurrentMemory);
@@ -135,8 +137,11 @@ void ResetScriptEngine() {
 
 void VariableMemory::Grow(int32_t n) {
   Slots.resize(static_cast<size_t>(n));
+  // Only this memory is looked at: the current one may be gone since the
+  // last evaluation.
   ScriptEngine& e = Engine();
-  if (this == e.CurrentMemory || this == e.MainMemory.get()) RefreshSlotViews();
+  if (this == e.CurrentMemory) detail::g_currentSlots = ViewOf(this);
+  if (this == e.MainMemory.get()) detail::g_mainSlots = ViewOf(this);
 }
 
 void SetScriptLoopLimit(int64_t passes) { Engine().LoopLimit = passes; }

@@ -109,7 +109,32 @@ struct ArgKeyHash {
            static_cast<size_t>(k.second.first);
   }
 };
-using KnownArgTable = std::unordered_map<ArgKey, ScriptEvaluator, ArgKeyHash>;
+// The variant by the source of the handler's other argument; a source that
+// has no variant of its own takes the one for a call, which suits any record.
+using KnownArgVariants = std::array<ScriptEvaluator, kArgSourceCount>;
+using KnownArgTable = std::unordered_map<ArgKey, KnownArgVariants, ArgKeyHash>;
+
+KnownArgVariants Alike(ScriptEvaluator variant) { return {variant, variant, variant, variant}; }
+
+// Plus, Minus, Times and Divide whose argument 2 is the known F (of letter
+// R) and whose argument 1 is a call, a constant or a local.
+template <b::Op O, char A, auto F, char R, typename Add>
+void AddArithOver(Add& add) {
+  add(&b::Arith<O, A, R>, 2, F,
+      KnownArgVariants{&b::Arith<O, A, R, kFromCall, F>, &b::Arith<O, A, R, kFromConstant, F>,
+                       &b::Arith<O, A, R, kFromLocal, F>, &b::Arith<O, A, R, kFromCall, F>});
+}
+template <auto F, char R, typename Add>
+void AddArithOverAll(Add& add) {
+  AddArithOver<b::Op::Plus, 'i', F, R>(add);
+  AddArithOver<b::Op::Plus, 'f', F, R>(add);
+  AddArithOver<b::Op::Minus, 'i', F, R>(add);
+  AddArithOver<b::Op::Minus, 'f', F, R>(add);
+  AddArithOver<b::Op::Times, 'i', F, R>(add);
+  AddArithOver<b::Op::Times, 'f', F, R>(add);
+  AddArithOver<b::Op::Divide, 'i', F, R>(add);
+  AddArithOver<b::Op::Divide, 'f', F, R>(add);
+}
 
 // The in-place variants whose operands are constants or locals: visit.template
 // operator()<evaluator, result letter>() for each.
@@ -144,15 +169,17 @@ void ComparisonLeavesOf(Visit& visit) {
 const KnownArgTable& KnownArgs() {
   static const KnownArgTable table = [] {
     KnownArgTable t;
-    auto add = [&t](ScriptEvaluator handler, int arg, ScriptEvaluator child, ScriptEvaluator variant) {
-      t[{Key(handler), {arg, Key(child)}}] = variant;
+    auto add = [&t](ScriptEvaluator handler, int arg, ScriptEvaluator child, const KnownArgVariants& variants) {
+      t[{Key(handler), {arg, Key(child)}}] = variants;
     };
-    // Assignments of a computed number.
+    // Assignments of a computed number, and sums, differences, products and
+    // quotients with a computed second operand.
     auto set = [&add]<auto F, char R>() {
-      add(&b::Set<kScopeLocal, 'i', R>, 2, F, &b::Set<kScopeLocal, 'i', R, F>);
-      add(&b::Set<kScopeLocal, 'f', R>, 2, F, &b::Set<kScopeLocal, 'f', R, F>);
-      add(&b::Set<kScopeGlobal, 'i', R>, 2, F, &b::Set<kScopeGlobal, 'i', R, F>);
-      add(&b::Set<kScopeGlobal, 'f', R>, 2, F, &b::Set<kScopeGlobal, 'f', R, F>);
+      add(&b::Set<kScopeLocal, 'i', R>, 2, F, Alike(&b::Set<kScopeLocal, 'i', R, F>));
+      add(&b::Set<kScopeLocal, 'f', R>, 2, F, Alike(&b::Set<kScopeLocal, 'f', R, F>));
+      add(&b::Set<kScopeGlobal, 'i', R>, 2, F, Alike(&b::Set<kScopeGlobal, 'i', R, F>));
+      add(&b::Set<kScopeGlobal, 'f', R>, 2, F, Alike(&b::Set<kScopeGlobal, 'f', R, F>));
+      AddArithOverAll<F, R>(add);
     };
     ArithLeavesOf<b::Op::Plus>(set);
     ArithLeavesOf<b::Op::Minus>(set);
@@ -162,14 +189,14 @@ const KnownArgTable& KnownArgs() {
     ArithLeavesOf<b::Op::Mod>(set);
     // Loop and branch conditions, and the second operand of And and Or.
     auto condition = [&add]<auto F, char R>() {
-      add(&b::While<'i', 'i'>, 1, F, &b::While<'i', 'i', F>);
-      add(&b::While<'i', 'f'>, 1, F, &b::While<'i', 'f', F>);
-      add(&b::While<'i', 's'>, 1, F, &b::While<'i', 's', F>);
-      add(&b::If<'i', 'i'>, 1, F, &b::If<'i', 'i', F>);
-      add(&b::If<'f', 'i'>, 1, F, &b::If<'f', 'i', F>);
-      add(&b::If<'s', 'i'>, 1, F, &b::If<'s', 'i', F>);
-      add(&b::And<'i', 'i'>, 2, F, &b::And<'i', 'i', F>);
-      add(&b::Or<'i', 'i'>, 2, F, &b::Or<'i', 'i', F>);
+      add(&b::While<'i', 'i'>, 1, F, Alike(&b::While<'i', 'i', F>));
+      add(&b::While<'i', 'f'>, 1, F, Alike(&b::While<'i', 'f', F>));
+      add(&b::While<'i', 's'>, 1, F, Alike(&b::While<'i', 's', F>));
+      add(&b::If<'i', 'i'>, 1, F, Alike(&b::If<'i', 'i', F>));
+      add(&b::If<'f', 'i'>, 1, F, Alike(&b::If<'f', 'i', F>));
+      add(&b::If<'s', 'i'>, 1, F, Alike(&b::If<'s', 'i', F>));
+      add(&b::And<'i', 'i'>, 2, F, Alike(&b::And<'i', 'i', F>));
+      add(&b::Or<'i', 'i'>, 2, F, Alike(&b::Or<'i', 'i', F>));
     };
     ComparisonLeavesOf<b::Cmp::Equal>(condition);
     ComparisonLeavesOf<b::Cmp::Unequal>(condition);
@@ -197,7 +224,9 @@ ScriptEvaluator SpecialisedEvaluator(const ScriptNode* call) {
   const KnownArgTable& known = KnownArgs();
   for (int k = 1; k <= call->Count() && k <= 2; ++k) {
     auto it = known.find({Key(call->Evaluator), {k, Key(call->Arg(k)->Evaluator)}});
-    if (it != known.end()) return it->second;
+    if (it == known.end()) continue;
+    const int other = call->Count() >= 2 ? SourceOf(call->Arg(3 - k)) : kFromCall;
+    return it->second[static_cast<size_t>(other)];
   }
   const FamilyTable& t = Families();
   auto it = t.find(Key(call->Evaluator));
