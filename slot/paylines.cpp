@@ -1,5 +1,6 @@
 #include "slot/paylines.h"
 
+#include <array>
 #include <cmath>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -84,6 +85,25 @@ std::string Repeated(int32_t symbol, int32_t times) {
   return s;
 }
 
+// What a line is compared with, made once: each symbol's number, and that
+// number repeated 3, 4 and 5 times.
+struct SymbolTexts {
+  std::string number;
+  std::string runs[3];
+};
+
+const SymbolTexts& TextsOfSymbol(int32_t symbol) {
+  static const auto table = [] {
+    std::array<SymbolTexts, 12> t;
+    for (int32_t s = 0; s < 12; ++s) {
+      t[s].number = std::to_string(s);
+      for (int32_t length = 3; length <= 5; ++length) t[s].runs[length - 3] = Repeated(s, length);
+    }
+    return t;
+  }();
+  return table[symbol];
+}
+
 bool IsLineWild(int32_t symbol) {
   return symbol == kWild || (Game.ExtraWild == 1 && symbol == kScatter);
 }
@@ -152,9 +172,10 @@ int32_t SubstituteWildsOnLine(const std::string& lineText, int32_t /*lineNumber*
   PaylineRecord* line = Paylines.Current();
   for (int32_t s = 0; s <= 11; ++s) {
     std::string replaced;
-    if (!ReplaceRegexMatches(re, lineText, std::to_string(s), replaced)) continue;
+    const SymbolTexts& texts = TextsOfSymbol(s);
+    if (!ReplaceRegexMatches(re, lineText, texts.number, replaced)) continue;
     for (int32_t length = 3; length <= 5; ++length) {
-      if (replaced != Repeated(s, length)) continue;
+      if (replaced != texts.runs[length - 3]) continue;
       result = length;
       if (line) line->RunWeight = length == 3 ? 1 : length == 4 ? 4 : 20;
     }
