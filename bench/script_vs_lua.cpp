@@ -132,28 +132,22 @@ constexpr const char* kText = "'Punkte: ' + String(p) + ' / ' + String(q * 0.01)
 constexpr const char* kDrawing =
     "If(State == 2, Blend($404040, $FFFFFF, Limit(Float(Now - Start) / 300.0, 0.0, 1.0)), $C0C0C0)";
 
-void Script_CountingLoop(benchmark::State& state) {
-  ScriptRecord* r = Setup().Compile(kCount, 0);
+// A script whose loop runs inside the engine, evaluated once per iteration.
+void RunScriptLoop(benchmark::State& state, const char* source) {
+  ScriptRecord* r = Setup().Compile(source, 0);
   for (auto _ : state) EvalScriptNodeAny(r, Setup().memory);
 }
+
+void Script_CountingLoop(benchmark::State& state) { RunScriptLoop(state, kCount); }
 void Lua_CountingLoop(benchmark::State& state) { CallLua(state, "count"); }
 
-void Script_Conditions(benchmark::State& state) {
-  ScriptRecord* r = Setup().Compile(kConditions, 0);
-  for (auto _ : state) EvalScriptNodeAny(r, Setup().memory);
-}
+void Script_Conditions(benchmark::State& state) { RunScriptLoop(state, kConditions); }
 void Lua_Conditions(benchmark::State& state) { CallLua(state, "conditions"); }
 
-void Script_MixedArithmeticLoop(benchmark::State& state) {
-  ScriptRecord* r = Setup().Compile(kMixed, 0);
-  for (auto _ : state) EvalScriptNodeAny(r, Setup().memory);
-}
+void Script_MixedArithmeticLoop(benchmark::State& state) { RunScriptLoop(state, kMixed); }
 void Lua_MixedArithmeticLoop(benchmark::State& state) { CallLua(state, "mixed"); }
 
-void Script_BranchChain(benchmark::State& state) {
-  ScriptRecord* r = Setup().Compile(kBranches, 0);
-  for (auto _ : state) EvalScriptNodeAny(r, Setup().memory);
-}
+void Script_BranchChain(benchmark::State& state) { RunScriptLoop(state, kBranches); }
 void Lua_BranchChain(benchmark::State& state) { CallLua(state, "branches"); }
 
 void Script_FloatArithmetic(benchmark::State& state) {

@@ -54,26 +54,26 @@ void AddSet(FamilyTable& t, std::index_sequence<I...>) {
 
 constexpr auto kAllPairs = std::make_index_sequence<kArgSourceCount * kArgSourceCount>();
 
+// visit.template operator()<A, B>() for the four pairs of number letters.
+template <typename Visit>
+void ForNumberPairs(Visit&& visit) {
+  visit.template operator()<'i', 'i'>();
+  visit.template operator()<'i', 'f'>();
+  visit.template operator()<'f', 'i'>();
+  visit.template operator()<'f', 'f'>();
+}
+
 template <b::Op O>
 void AddArithOp(FamilyTable& t) {
-  AddArith<O, 'i', 'i'>(t, kAllPairs);
-  AddArith<O, 'i', 'f'>(t, kAllPairs);
-  AddArith<O, 'f', 'i'>(t, kAllPairs);
-  AddArith<O, 'f', 'f'>(t, kAllPairs);
+  ForNumberPairs([&t]<char A, char B>() { AddArith<O, A, B>(t, kAllPairs); });
 }
 template <b::Cmp C>
 void AddComparisonOp(FamilyTable& t) {
-  AddComparison<C, 'i', 'i'>(t, kAllPairs);
-  AddComparison<C, 'i', 'f'>(t, kAllPairs);
-  AddComparison<C, 'f', 'i'>(t, kAllPairs);
-  AddComparison<C, 'f', 'f'>(t, kAllPairs);
+  ForNumberPairs([&t]<char A, char B>() { AddComparison<C, A, B>(t, kAllPairs); });
 }
 template <int Scope>
 void AddSetScope(FamilyTable& t) {
-  AddSet<Scope, 'i', 'i'>(t, kAllPairs);
-  AddSet<Scope, 'i', 'f'>(t, kAllPairs);
-  AddSet<Scope, 'f', 'i'>(t, kAllPairs);
-  AddSet<Scope, 'f', 'f'>(t, kAllPairs);
+  ForNumberPairs([&t]<char Var, char Val>() { AddSet<Scope, Var, Val>(t, kAllPairs); });
 }
 
 const FamilyTable& Families() {
@@ -147,10 +147,7 @@ void ArithLeaves(Visit& visit) {
 }
 template <b::Op O, typename Visit>
 void ArithLeavesOf(Visit& visit) {
-  ArithLeaves<O, 'i', 'i'>(visit);
-  ArithLeaves<O, 'i', 'f'>(visit);
-  ArithLeaves<O, 'f', 'i'>(visit);
-  ArithLeaves<O, 'f', 'f'>(visit);
+  ForNumberPairs([&visit]<char A, char B>() { ArithLeaves<O, A, B>(visit); });
 }
 template <b::Cmp C, char A, char B, typename Visit>
 void ComparisonLeaves(Visit& visit) {
@@ -160,10 +157,7 @@ void ComparisonLeaves(Visit& visit) {
 }
 template <b::Cmp C, typename Visit>
 void ComparisonLeavesOf(Visit& visit) {
-  ComparisonLeaves<C, 'i', 'i'>(visit);
-  ComparisonLeaves<C, 'i', 'f'>(visit);
-  ComparisonLeaves<C, 'f', 'i'>(visit);
-  ComparisonLeaves<C, 'f', 'f'>(visit);
+  ForNumberPairs([&visit]<char A, char B>() { ComparisonLeaves<C, A, B>(visit); });
 }
 
 const KnownArgTable& KnownArgs() {
