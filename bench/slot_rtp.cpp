@@ -1,20 +1,18 @@
 // Plays many spins headless through the real rules with a constant bet, fun
 // mode off, no gamble, taking every win, and reports the return per paid
 // spin, the hit rate, the share of paid spins at each level and the speed.
-// Run with Extra Wild off (0) and on (1); --seed=N makes the figures repeatable.
+// Run with Extra Wild off (0) and on (1).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <random>
 
 #include "platform/clock.h"
 #include "platform/random.h"
-#include "shell/game_record.h"
-#include "shell/layout.h"
-#include "shell/texts.h"
+#include "shell/base/game_record.h"
+#include "shell/base/layout.h"
+#include "shell/base/texts.h"
 #include "slot/effects.h"
 #include "slot/frame.h"
 #include "slot/motion.h"
@@ -66,6 +64,11 @@ void SetUpGame(int extraWild) {
   plat::SetClockSource([] { return g_now; });
   plat::OpenSecureRandom();
   plat::SeedRandom(12345);
+  // The reels' draws come from a seeded generator instead of the system's,
+  // so a run's figures can be compared with another build's.
+  plat::SetSecureRandomSource([gen = std::mt19937(12345)]() mutable {
+    return static_cast<uint32_t>(gen());
+  });
   InitReels();
   Game.Points = 1'000'000'000;
   Game.BetLevel = 1;
@@ -136,6 +139,7 @@ void BM_SlotReturn(benchmark::State& state) {
       paid ? t.paidAtLevel[3] / paid : 0.0, paid ? t.paidAtLevel[4] / paid : 0.0,
       paid ? t.paidAtLevel[5] / paid : 0.0);
   plat::SetClockSource(nullptr);
+  plat::SetSecureRandomSource(nullptr);
 }
 
 // The rules' pay table alone: random rests at level 1, lines and scatters
@@ -167,6 +171,7 @@ void BM_Level1Lines(benchmark::State& state) {
               state.range(0) ? "on" : "off", staked ? won / staked : 0.0,
               static_cast<long long>(spins));
   plat::SetClockSource(nullptr);
+  plat::SetSecureRandomSource(nullptr);
 }
 
 BENCHMARK(BM_Level1Lines)->Arg(0)->Arg(1)->Iterations(200000)->Unit(benchmark::kMicrosecond);
@@ -174,22 +179,4 @@ BENCHMARK(BM_SlotReturn)->Arg(0)->Arg(1)->Iterations(200000)->Unit(benchmark::kM
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // --seed=N draws the secure numbers from a seeded generator instead, so two
-  // builds can be checked for the same figures.
-  std::mt19937 seeded;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--seed=", 7) != 0) continue;
-    seeded.seed(static_cast<uint32_t>(std::strtoul(argv[i] + 7, nullptr, 10)));
-    plat::SetSecureRandomSource([&seeded] { return static_cast<uint32_t>(seeded()); });
-    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-    --argc;
-    break;
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  plat::SetSecureRandomSource(nullptr);
-  return 0;
-}
+BENCHMARK_MAIN();

@@ -11,8 +11,8 @@
 #include "script/host.h"
 #include "script/registry.h"
 #include "script/value.h"
-#include "shell/assets.h"
-#include "shell/fatal.h"
+#include "shell/base/assets.h"
+#include "shell/base/fatal.h"
 
 namespace zv {
 

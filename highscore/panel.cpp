@@ -6,8 +6,8 @@
 #include "platform/text.h"
 #include "render/font.h"
 #include "render/sprite.h"
-#include "shell/game_record.h"
-#include "shell/layout.h"
+#include "shell/base/game_record.h"
+#include "shell/base/layout.h"
 
 namespace zv {
 

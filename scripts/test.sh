@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+# The include graph between folders points only down.
+bash scripts/floors.sh
 
 jobs=$(nproc)
 run_suite() {

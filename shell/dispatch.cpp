@@ -3,7 +3,7 @@
 #include "controls/controls.h"
 #include "highscore/highscore.h"
 #include "platform/window.h"
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 #include "shell/loop.h"
 #include "shell/settings_window.h"
 #include "slot/frame.h"

@@ -1,4 +1,5 @@
 #include "shell/settings.h"
+#include "shell/base/settings_folder.h"
 
 #include <cstdio>
 #include <optional>
@@ -13,8 +14,8 @@
 #include "platform/window.h"
 #include "render/font.h"
 #include "render/sprite.h"
-#include "shell/game_record.h"
-#include "shell/layout.h"
+#include "shell/base/game_record.h"
+#include "shell/base/layout.h"
 #include "shell/statistics.h"
 #include "slot/effects.h"
 #include "slot/frame.h"
@@ -95,29 +96,6 @@ void FirstStart(const std::string& path) {
 }
 
 }  // namespace
-
-std::string SettingsFolder(const std::string& title) {
-  std::string path = plat::AppDataFolder();
-  if (path.empty() || path.back() != '/') path += '/';
-  if (!MakerFolderName.empty()) {
-    path += MakerFolderName + "/";
-    if (plat::FileSize(path) != -2) plat::CreateFolder(path);
-  }
-  path += title + "/";
-  if (plat::FileSize(path) != -2) plat::CreateFolder(path);
-  return plat::FileSize(path) == -2 ? path : "";
-}
-
-int32_t RandomInRange(int32_t max, int32_t min) {
-  if (max < min) std::swap(max, min);
-  // Three 15-bit draws give 45 bits, enough to cover any 32-bit range evenly
-  // to within a negligible bias.
-  uint64_t r = static_cast<uint64_t>(plat::Random() & 0x7FFF);
-  r = (r << 15) | static_cast<uint64_t>(plat::Random() & 0x7FFF);
-  r = (r << 15) | static_cast<uint64_t>(plat::Random() & 0x7FFF);
-  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min) + 1;
-  return static_cast<int32_t>(min + static_cast<int64_t>(r % span));
-}
 
 int32_t LoadSettingsAndInitGame() {
   const std::string path = SettingsFilePath();

@@ -4,7 +4,7 @@
 #include "platform/msgbox.h"
 #include "platform/widgets.h"
 #include "platform/window.h"
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 #include "slot/effects.h"
 
 namespace zv {

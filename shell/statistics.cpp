@@ -11,8 +11,8 @@
 #include "platform/files.h"
 #include "platform/prefs.h"
 #include "platform/text.h"
-#include "shell/game_record.h"
-#include "shell/settings.h"
+#include "shell/base/game_record.h"
+#include "shell/base/settings_folder.h"
 
 namespace zv {
 

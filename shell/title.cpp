@@ -10,10 +10,11 @@
 #include "platform/window.h"
 #include "render/font.h"
 #include "render/sprite.h"
-#include "shell/assets.h"
-#include "shell/fatal.h"
-#include "shell/game_record.h"
-#include "shell/settings.h"
+#include "shell/base/assets.h"
+#include "shell/base/fatal.h"
+#include "shell/base/game_record.h"
+#include "shell/base/settings_folder.h"
+#include "slot/spin.h"
 
 namespace zv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "controls/controls.h"
 #include "platform/text.h"
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 
 namespace zv {
 

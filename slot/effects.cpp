@@ -5,8 +5,8 @@
 #include "platform/clock.h"
 #include "render/font.h"
 #include "render/sprite.h"
-#include "shell/game_record.h"
-#include "shell/layout.h"
+#include "shell/base/game_record.h"
+#include "shell/base/layout.h"
 #include "slot/paylines.h"
 #include "slot/spin.h"
 

@@ -1,9 +1,10 @@
 #include "slot/keyboard.h"
 
 #include "controls/controls.h"
+#include "highscore/highscore.h"
 #include "platform/input.h"
 #include "platform/sound.h"
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 #include "slot/bet_level.h"
 #include "slot/effects.h"
 #include "slot/motion.h"

@@ -7,7 +7,7 @@
 #include <pcre2.h>
 
 #include "platform/clock.h"
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 #include "slot/effects.h"
 
 namespace zv {

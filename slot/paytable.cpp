@@ -5,8 +5,8 @@
 #include "platform/text.h"
 #include "render/font.h"
 #include "render/sprite.h"
-#include "shell/game_record.h"
-#include "shell/layout.h"
+#include "shell/base/game_record.h"
+#include "shell/base/layout.h"
 #include "slot/hud.h"
 #include "slot/points_text.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "render/sprite.h"
-#include "shell/game_record.h"
-#include "shell/layout.h"
+#include "shell/base/game_record.h"
+#include "shell/base/layout.h"
 #include "slot/paylines.h"
 #include "slot/reels.h"
 #include "slot/win_effects.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/layout.h"
+#include "shell/base/layout.h"
 #include "slot/random_draw.h"
 
 namespace zv {

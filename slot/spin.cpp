@@ -4,7 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/sound.h"
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 #include "slot/effects.h"
 #include "slot/motion.h"
 #include "slot/prize_draw.h"

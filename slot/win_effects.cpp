@@ -4,8 +4,8 @@
 
 #include "render/font.h"
 #include "render/sprite.h"
-#include "shell/game_record.h"
-#include "shell/layout.h"
+#include "shell/base/game_record.h"
+#include "shell/base/layout.h"
 #include "slot/paylines.h"
 #include "slot/random_draw.h"
 #include "slot/reels.h"

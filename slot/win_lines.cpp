@@ -2,8 +2,8 @@
 
 #include "platform/sound.h"
 #include "render/sprite.h"
-#include "shell/game_record.h"
-#include "shell/layout.h"
+#include "shell/base/game_record.h"
+#include "shell/base/layout.h"
 #include "slot/effects.h"
 #include "slot/frame.h"
 #include "slot/motion.h"

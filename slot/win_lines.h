@@ -17,6 +17,11 @@ void PresentWinLines();
 // Draws the symbol animations (part of the presentation step).
 void DrawSymbolAnimations();
 
+// The winning lines of the last spin (the ten lines at start-up): the loop
+// asks whether any remain and whether the presentation stands at the last.
+bool PaylinesEmpty();
+bool PaylinePresentationAtLast();
+
 void ResetWinLines();
 
 }  // namespace zv

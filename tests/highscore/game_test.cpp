@@ -10,7 +10,7 @@
 #include "highscore/highscore.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 #include "support/game_harness.h"
 
 namespace zv {

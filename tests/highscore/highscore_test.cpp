@@ -10,9 +10,9 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/net.h"
-#include "shell/game_record.h"
-#include "shell/settings.h"
-#include "support/game_harness.h"
+#include "shell/base/game_record.h"
+#include "shell/base/settings_folder.h"
+#include "support/temp_tree.h"
 
 namespace zv {
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/msgbox.h"
 #include "render/font.h"
 #include "render/sprite.h"
-#include "shell/game_record.h"
-#include "shell/layout.h"
+#include "shell/base/game_record.h"
+#include "shell/base/layout.h"
 
 namespace zv {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "support/game_harness.h"
+#include "support/temp_tree.h"
 
 namespace plat {
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/sound.h"
 #include "render/font.h"
 #include "render/sprite.h"
-#include "shell/assets.h"
-#include "shell/game_record.h"
+#include "shell/base/assets.h"
+#include "shell/base/game_record.h"
 #include "tools/assetgen/font_writer.h"
 
 namespace fs = std::filesystem;

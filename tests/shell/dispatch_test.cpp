@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "controls/controls.h"
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 #include "shell/loop.h"
 #include "slot/frame.h"
 #include "support/game_harness.h"

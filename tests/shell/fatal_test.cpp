@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/msgbox.h"
-#include "shell/fatal.h"
+#include "shell/base/fatal.h"
 
 namespace zv {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "platform/gfx.h"
 #include "render/sprite.h"
-#include "shell/game_record.h"
-#include "shell/layout.h"
+#include "shell/base/game_record.h"
+#include "shell/base/layout.h"
 
 namespace zv {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/inputbox.h"
 #include "platform/msgbox.h"
 #include "platform/random.h"
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 #include "shell/settings.h"
 #include "shell/statistics.h"
 

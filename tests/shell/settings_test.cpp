@@ -1,4 +1,5 @@
 #include "shell/settings.h"
+#include "shell/base/settings_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 #include "platform/random.h"
 #include "platform/text.h"
 #include "settings_fixture.h"
-#include "shell/layout.h"
+#include "shell/base/layout.h"
 #include "slot/effects.h"
 #include "slot/frame.h"
 #include "slot/hud.h"

@@ -10,7 +10,7 @@
 #include "platform/internal.h"
 #include "platform/widgets.h"
 #include "platform/window.h"
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 #include "slot/effects.h"
 #include "support/game_harness.h"
 

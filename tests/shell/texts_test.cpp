@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/texts.h"
+#include "shell/base/texts.h"
 
 namespace zv {
 namespace {

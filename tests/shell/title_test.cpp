@@ -24,10 +24,11 @@
 #include "platform/window.h"
 #include "render/font.h"
 #include "render/sprite.h"
-#include "shell/assets.h"
-#include "shell/game_record.h"
-#include "shell/services.h"
-#include "shell/settings.h"
+#include "shell/base/assets.h"
+#include "shell/base/game_record.h"
+#include "shell/base/services.h"
+#include "slot/spin.h"
+#include "shell/base/settings_folder.h"
 #include "support/game_harness.h"
 
 namespace zv {

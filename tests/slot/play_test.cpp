@@ -8,7 +8,7 @@
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/random.h"
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 #include "slot/paylines.h"
 #include "slot/risk_ladder.h"
 #include "support/game_harness.h"

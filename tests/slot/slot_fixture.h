@@ -9,9 +9,9 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
-#include "shell/game_record.h"
-#include "shell/layout.h"
-#include "shell/texts.h"
+#include "shell/base/game_record.h"
+#include "shell/base/layout.h"
+#include "shell/base/texts.h"
 #include "slot/effects.h"
 #include "slot/frame.h"
 #include "slot/motion.h"

@@ -1,6 +1,5 @@
 #include "game_harness.h"
 
-#include <ftw.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,21 +14,11 @@
 #include "platform/msgbox.h"
 #include "platform/random.h"
 #include "platform/window.h"
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 #include "shell/loop.h"
 #include "shell/title.h"
 
 namespace zv {
-
-namespace {
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
-  return std::remove(path);
-}
-}  // namespace
-
-void RemoveTree(const std::string& path) {
-  if (!path.empty()) ::nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
 
 GameHarness::GameHarness() {
   char tmpl[] = "/tmp/zv_game_XXXXXX";

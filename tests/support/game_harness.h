@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_tree.h"
+
 namespace zv {
 
 class GameHarness {
@@ -41,8 +43,5 @@ class GameHarness {
   bool started_ = false;
   bool shutDown_ = false;
 };
-
-// Removes a folder and everything in it.
-void RemoveTree(const std::string& path);
 
 }  // namespace zv

@@ -1,8 +1,8 @@
-#include "shell/layout.h"
+#include "shell/base/layout.h"
 
 #include "platform/window.h"
 #include "render/sprite.h"
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 
 namespace zv {
 

@@ -1,9 +1,9 @@
-#include "shell/fatal.h"
+#include "shell/base/fatal.h"
 
 #include <cstdlib>
 
 #include "platform/msgbox.h"
-#include "shell/services.h"
+#include "shell/base/services.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "shell/game_record.h"
+#include "shell/base/game_record.h"
 
 namespace zv {
 

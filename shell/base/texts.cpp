@@ -1,4 +1,4 @@
-#include "shell/texts.h"
+#include "shell/base/texts.h"
 
 namespace zv {
 

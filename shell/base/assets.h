@@ -33,7 +33,4 @@ const AssetRow* SoundTable(size_t& count);
 const AssetRow* GraphicTable(size_t& count);
 const char* PaytableGraphicFile(int32_t language);
 
-// The channel of the running music.
-extern int32_t MusicChannel;
-
 }  // namespace zv

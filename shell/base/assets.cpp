@@ -1,4 +1,4 @@
-#include "shell/assets.h"
+#include "shell/base/assets.h"
 
 #include <vector>
 
@@ -6,8 +6,8 @@
 #include "platform/sound.h"
 #include "render/font.h"
 #include "render/sprite.h"
-#include "shell/fatal.h"
-#include "shell/game_record.h"
+#include "shell/base/fatal.h"
+#include "shell/base/game_record.h"
 
 namespace zv {
 
