@@ -261,8 +261,9 @@ TEST_F(TitleTest, TheEscapeThatSkippedTheTitleDoesNotReachTheGame) {
 }
 
 TEST_F(TitleTest, TitleMusicPlaysToItsEndAndCloseRequestsAreIgnored) {
-  // A short tune in its place, so the wait ends by itself.
-  MirrorData({{"Sound/intro.ogg", "Sound/klick.ogg"}});
+  // A short tune in its place, so the wait ends by itself; long enough that a
+  // loaded machine still polls the close requests several times before it ends.
+  MirrorData({{"Sound/intro.ogg", "Sound/Gewinn01.ogg"}});
   OpenDevices();
   Game.IntroEnabled = 0;
   Game.MusicVolume = 0;
