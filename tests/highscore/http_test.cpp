@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "fake_server.h"
 #include "highscore/highscore.h"
+#include "support/fake_server.h"
 
 namespace zv {
 namespace {

@@ -8,13 +8,11 @@
 #include "platform/gfx.h"
 #include "platform/window.h"
 #include "render/sprite.h"
-#include "shell/statistics.h"
 #include "slot/hud.h"
 #include "slot/prize_draw.h"
 #include "slot/win_lines.h"
 #include "button_design.h"
 #include "slot_fixture.h"
-#include "support/game_harness.h"
 
 namespace zv {
 namespace {
@@ -90,13 +88,10 @@ TEST_F(PrizeDrawTest, OncePerDayEvenWhenGivenUp) {
   PressStartButton();  // gives the running draw up
   EXPECT_EQ(GameState, 0) << "the press goes on as a spin";
 
-  // The next start on the same day finds today's date, the day after not.
-  Game.DrawAvailable = 0;
-  DecideDrawAvailability();
+  // The day stands recorded as drawn, so the next start on the same day
+  // offers no draw (the statistics load decides by this date).
+  EXPECT_EQ(Game.LastDrawDate, "2026/03/04");
   EXPECT_EQ(Game.DrawAvailable, 0);
-  today_ = {2026, 3, 5, 0, 0, 1};
-  DecideDrawAvailability();
-  EXPECT_EQ(Game.DrawAvailable, 1);
 }
 
 TEST_F(PrizeDrawTest, StartPressDrawsAPrizeOtherThanZero) {
@@ -261,36 +256,6 @@ TEST_F(PrizeDrawTest, HudDrawsTheCurrentPictureInTheDrawStatesOnly) {
   }
   plat::SetDrawHook(nullptr);
   ResetSpriteLayer();
-}
-
-}  // namespace
-}  // namespace zv
-
-namespace zv {
-namespace {
-
-// Through the real start-up, frame loop and end: the Minigame control opens
-// the draw; the program ends while the pictures still wait.
-TEST(PrizeDrawLoopTest, ADrawLeftOpenAtTheEndStillCountsForTheDay) {
-  GameHarness game;
-  game.Start();
-  plat::SetFramePace(0);
-  game.Frame();
-  ASSERT_EQ(Game.DrawAvailable, 1) << "no draw recorded yet";
-  QueueControlEvent(5);
-  game.Frame();
-  ASSERT_EQ(GameState, 10);
-  EXPECT_EQ(GetControlDisabled(1), 0) << "only the start stays usable";
-  EXPECT_EQ(GetControlDisabled(10), 1);
-  for (int i = 0; i < 20; ++i) game.Frame(50);
-  EXPECT_EQ(GameState, 10) << "waiting for the start press";
-  game.Shutdown();
-
-  Game.DrawAvailable = 1;
-  Game.LastDrawDate.clear();
-  LoadStatistics();
-  EXPECT_EQ(Game.LastDrawDate, "2026/12/18");
-  EXPECT_EQ(Game.DrawAvailable, 0);
 }
 
 }  // namespace

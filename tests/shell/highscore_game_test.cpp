@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "controls/controls.h"
-#include "fake_server.h"
 #include "highscore/highscore.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "shell/base/game_record.h"
+#include "support/fake_server.h"
 #include "support/game_harness.h"
 
 namespace zv {
