@@ -1,6 +1,7 @@
 // Plays many spins headless through the real rules with a constant bet, fun
 // mode off, no gamble, taking every win, and reports the return per paid
-// spin, the hit rate, the share of paid spins at each level and the speed.
+// spin, the hit rate of paid spins and of all spins (free games included)
+// with both counts, the share of paid spins at each level and the speed.
 // Run with Extra Wild off (0) and on (1).
 #include <benchmark/benchmark.h>
 
@@ -38,7 +39,8 @@ struct Tally {
   int64_t freeSpins = 0;
   int64_t staked = 0;
   int64_t won = 0;
-  int64_t winningSpins = 0;
+  int64_t winningSpins = 0;      // all spins, free games included
+  int64_t winningPaidSpins = 0;
   int64_t paidAtLevel[6] = {};
 };
 
@@ -93,9 +95,7 @@ void PlayOneSpin(Tally& t) {
   // Let the presentation price the first line (a feature animation in free
   // games holds it back for a second), then take the whole win.
   for (int i = 0; i < 200 && Game.PendingWin == 0; ++i) {
-    bool unpriced = false;
-    for (const auto& line : Paylines.Items()) unpriced = unpriced || line.WinAdded == 0;
-    if (!unpriced) break;
+    if (!UnpaidLinesListed()) break;
     Frame();
   }
   if (Game.PendingWin > 0) {
@@ -108,7 +108,10 @@ void PlayOneSpin(Tally& t) {
   Frame();
   const int64_t won = Game.TotalWon - totalWonBefore;
   t.won += won;
-  if (won > 0) ++t.winningSpins;
+  if (won > 0) {
+    ++t.winningSpins;
+    if (paid) ++t.winningPaidSpins;
+  }
 }
 
 void BM_SlotReturn(benchmark::State& state) {
@@ -122,19 +125,25 @@ void BM_SlotReturn(benchmark::State& state) {
   const double paid = static_cast<double>(t.paidSpins);
   const double all = static_cast<double>(t.paidSpins + t.freeSpins);
   state.counters["return"] = t.staked ? static_cast<double>(t.won) / t.staked : 0.0;
-  state.counters["hit_rate"] = all ? t.winningSpins / all : 0.0;
+  state.counters["hit_rate_paid"] = paid ? t.winningPaidSpins / paid : 0.0;
+  state.counters["hit_rate_all"] = all ? t.winningSpins / all : 0.0;
+  state.counters["paid_spins"] = paid;
+  state.counters["all_spins"] = all;
   state.counters["free_share"] = all ? t.freeSpins / all : 0.0;
   for (int level = 1; level <= 5; ++level)
     state.counters["level" + std::to_string(level)] = paid ? t.paidAtLevel[level] / paid : 0.0;
   state.counters["spins_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   std::printf(
-      "Extra Wild %s: %lld paid + %lld free spins, return per paid spin %.4f of the charge "
-      "(%.2f of %lld hundredths staked), hit rate %.4f, paid spins at level 1..5: %.4f %.4f "
+      "Extra Wild %s: %lld paid spins of %lld spins in all (%lld free games), return per paid "
+      "spin %.4f of the charge (%.2f of %lld hundredths staked), hit rate of paid spins %.4f, "
+      "hit rate of all spins (free games included) %.4f, paid spins at level 1..5: %.4f %.4f "
       "%.4f %.4f %.4f\n",
       extraWild ? "on" : "off", static_cast<long long>(t.paidSpins),
-      static_cast<long long>(t.freeSpins), t.staked ? static_cast<double>(t.won) / t.staked : 0.0,
-      t.won / 100.0, static_cast<long long>(t.staked), all ? t.winningSpins / all : 0.0,
+      static_cast<long long>(t.paidSpins + t.freeSpins), static_cast<long long>(t.freeSpins),
+      t.staked ? static_cast<double>(t.won) / t.staked : 0.0, t.won / 100.0,
+      static_cast<long long>(t.staked), paid ? t.winningPaidSpins / paid : 0.0,
+      all ? t.winningSpins / all : 0.0,
       paid ? t.paidAtLevel[1] / paid : 0.0, paid ? t.paidAtLevel[2] / paid : 0.0,
       paid ? t.paidAtLevel[3] / paid : 0.0, paid ? t.paidAtLevel[4] / paid : 0.0,
       paid ? t.paidAtLevel[5] / paid : 0.0);
@@ -153,10 +162,9 @@ void BM_Level1Lines(benchmark::State& state) {
     CollectVisibleSymbols();
     EvaluatePaylines();
     ShowSpinResultTexts();
-    for (auto& line : Paylines.Items()) {
-      line.WinAdded = 1;
-      won += GetSymbolWin(line.WinSymbol, line.PayWeight);
-    }
+    for (auto& line : Paylines.Items()) PayUnpaidLine(line);
+    won += Game.PendingWin;
+    Game.PendingWin = 0;
     ++spins;
     Game.Level = 1;
     Game.GameMode = 2;

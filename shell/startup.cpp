@@ -262,6 +262,7 @@ bool RunFrame() {
       SetControlDisabled(4, 0, 1);
     }
   }
+  HoldMinigameOverWin();
 
   if (Game.BigWinActive == 0 && PaylinePresentationAtLast() && Game.WinScore > 10) {
     Game.WinScore = 0;

@@ -3,12 +3,17 @@
 #include "controls/controls.h"
 #include "platform/text.h"
 #include "shell/base/game_record.h"
+#include "slot/risk_ladder.h"
 
 namespace zv {
 
 namespace {
 
-bool BetChangeAllowed() { return Game.GameMode == 2 && (GameState == 1 || GameState == 2); }
+// A win is priced at the bet its spin was charged at: the level stays until
+// the win is taken.
+bool BetChangeAllowed() {
+  return Game.GameMode == 2 && (GameState == 1 || GameState == 2) && !WinOutstanding();
+}
 
 // Everything after the level itself has moved: bet, stake, field, level.
 void ApplyBetLevel() {

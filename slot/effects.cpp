@@ -113,6 +113,16 @@ void StartCounterAnimation(int32_t& target, int32_t amount, int32_t durationMs) 
   CounterAnimations.push_back(c);
 }
 
+void AddToCount(int32_t& target, int32_t amount) {
+  for (auto& c : CounterAnimations) {
+    if (c.Target != &target) continue;
+    c.Amount += static_cast<float>(amount);
+    c.Rest += amount;
+    return;
+  }
+  target += amount;
+}
+
 int32_t AdvanceCounterAnimations(int32_t& restOut) {
   if (!CounterAnimations.empty()) restOut = 0;
   int32_t running = 0;
@@ -144,13 +154,7 @@ int32_t AdvanceCounterAnimations(int32_t& restOut) {
 void ClearWinState() {
   // Lines not yet priced would be thrown away with the list: price them into
   // the pending win first, as taking a win does.
-  for (auto& line : Paylines.Items()) {
-    if (line.WinAdded == 0 && line.RunFlags[0] == 1) {
-      line.WinAdded = 1;
-      line.WinUnshown = 0;
-      Game.PendingWin += GetSymbolWin(line.WinSymbol, line.PayWeight);
-    }
-  }
+  for (auto& line : Paylines.Items()) PayUnpaidLine(line);
   Game.Lines = 10;
   Paylines.Clear();
   SymbolAnimations.clear();

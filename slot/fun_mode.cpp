@@ -9,6 +9,7 @@
 #include "slot/effects.h"
 #include "slot/paylines.h"
 #include "slot/reels.h"
+#include "slot/risk_ladder.h"
 #include "slot/spin.h"
 
 namespace zv {
@@ -19,10 +20,22 @@ constexpr int32_t kPressedThisFrame = 8;
 
 void ShowBetField() { SetControlVariable(kBetFieldControl, "Text", BetFieldText()); }
 
+bool FunModeLocked() {
+  return WinOutstanding() || Game.CountUpRunning != 0 || (GameState >= 10 && GameState <= 12) ||
+         GameState == 0 || Game.GameMode == 1;
+}
+
 }  // namespace
 
 void ToggleFunMode() {
+  if (FunModeLocked()) return;
   if (Game.FunMode == 1) {
+    // Leaving the placing ends it without a spin; nothing was charged yet.
+    if (GameState == 4) {
+      WildPicks = 0;
+      for (auto& flag : WildCellFlags) flag = 0;
+      SymbolAnimations.clear();
+    }
     Game.FunMode = 0;
     GameState = 1;
     AddResultText("No Fun Mode", 0);
@@ -47,10 +60,13 @@ void ToggleExtraWild() {
     ShowBetField();
     AddResultText("Extra Wild", 0);
   } else {
-    // Refused: the level drops so the bet alone stays affordable.
+    // Refused: the level drops so the bet alone stays affordable, unless a
+    // win still to be taken is priced at it.
     Game.ExtraWildStake = 0;
-    Game.BetLevel = 1;
-    Game.Bet = Game.BetLevel * Game.Lines;
+    if (!WinOutstanding()) {
+      Game.BetLevel = 1;
+      Game.Bet = Game.BetLevel * Game.Lines;
+    }
     ShowBetField();
     AddResultText("Not enough Points", 0);
   }
@@ -80,13 +96,22 @@ int32_t UpdateCellHover() {
     AddSymbolAnimation(now, 25, 5, 40, kWildGraphic, GetReelCellPosition(cell, 1, -65535),
                        GetReelCellPosition(cell, -65535, 1));
   }
-  return WildPicks == 3 ? 1 : 0;
+  return WildPicksComplete() ? 1 : 0;
+}
+
+bool WildPicksComplete() {
+  if (WildPicks >= 3) return true;
+  if (GameState != 4) return false;
+  for (int32_t flag : WildCellFlags)
+    if (flag == 0) return false;
+  return true;
 }
 
 void PickFunModeWilds() {
   if (Game.FunMode != 1 || GameState != 4) return;
-  if ((GetMouseButtonFlags(1) & kPressedThisFrame) != 0 && WildPicks != 3) UpdateCellHover();
-  if (WildPicks == 3) PressStartButton();
+  if ((GetMouseButtonFlags(1) & kPressedThisFrame) != 0 && !WildPicksComplete())
+    UpdateCellHover();
+  if (WildPicksComplete()) PressStartButton();
 }
 
 }  // namespace zv

@@ -3,7 +3,6 @@
 #include "controls/controls.h"
 #include "highscore/highscore.h"
 #include "platform/input.h"
-#include "platform/sound.h"
 #include "shell/base/game_record.h"
 #include "slot/bet_level.h"
 #include "slot/effects.h"
@@ -16,22 +15,14 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kDrawMusic = 6;
-
 bool Released(int scanCode) { return plat::IsKeyReleased(scanCode); }
 
 void DisableAllControls() { SetControlDisabled(-1, 1, 1); }
 
-void StopDrawMusic() { plat::StopSoundChannel(kDrawMusic, MusicChannel); }
-
 // Space with nothing pending: the prize draw, a spin or the wild picking,
-// as a press of the Spin control, which also leaves a won prize.
+// as a press of the Spin control (which also leaves a prize taken by Space).
 void StartPress() {
   PointsNoticeSuppressed = 0;
-  if (GameState == 12) {
-    GameState = 1;
-    StopDrawMusic();
-  }
   const int32_t before = GameState;
   PressStartButton();
   const bool started = GameState != before && (GameState == 0 || GameState == 4 || GameState == 11);

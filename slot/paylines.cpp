@@ -112,6 +112,8 @@ void InitPaylines() {
     for (int c = 0; c < 3; ++c) line.LineColour[c] = kLineColours[n][c];
     for (int p = 0; p < 5; ++p) line.LineCells[p] = kPaylineCells[n][p];
     line.RunFlags[0] = 0;
+    // Nothing is owed until the evaluation finds a run on the line.
+    line.WinAdded = 1;
     Paylines.InsertAfterCurrent(line);
   }
 }
@@ -164,6 +166,22 @@ int32_t GetSymbolWin(int32_t symbol, float weight) {
   return amount;
 }
 
+bool LineUnpaid(const PaylineRecord& line) { return line.WinAdded == 0; }
+
+bool UnpaidLinesListed() {
+  for (const auto& line : Paylines.Items())
+    if (LineUnpaid(line)) return true;
+  return false;
+}
+
+void PayUnpaidLine(PaylineRecord& line) {
+  if (!LineUnpaid(line)) return;
+  line.WinAdded = 1;
+  const int32_t amount = GetSymbolWin(line.WinSymbol, line.PayWeight);
+  Game.PendingWin += amount;
+  if (Game.BigWinActive == 1) AddToCount(Game.BigWinAmount, amount);
+}
+
 int32_t IsWildCell(int32_t reel, int32_t row) {
   if (reel < 0 || reel >= kReelCount || row < 0 || row >= kRowsVisible) return 0;
   return WildCellFlags[reel * 3 + row];
@@ -187,12 +205,7 @@ void EvaluatePaylines() {
   // the new ten and have them evaluated in their place: price what they
   // still owe and start from an empty list.
   if (!Paylines.Empty()) {
-    for (auto& line : Paylines.Items()) {
-      if (line.WinAdded == 0 && line.RunFlags[0] == 1) {
-        line.WinAdded = 1;
-        Game.PendingWin += GetSymbolWin(line.WinSymbol, line.PayWeight);
-      }
-    }
+    for (auto& line : Paylines.Items()) PayUnpaidLine(line);
     Paylines.Clear();
   }
   InitPaylines();

@@ -81,6 +81,14 @@ int32_t SymbolPayFactor(int32_t symbol);
 // Amount of a line in hundredths at the current bet, level and mode; in free
 // games it also adds the undoubled amount to FreeGamesWin.
 int32_t GetSymbolWin(int32_t symbol, float weight);
+// A line whose win is not yet in the pending win (WinAdded 0).
+bool LineUnpaid(const PaylineRecord& line);
+// True while Paylines holds such a line.
+bool UnpaidLinesListed();
+// Prices an unpaid line into the pending win at the current bet, level and
+// mode (nothing for a paid one). While the big win runs its figure grows by
+// the same amount, so it ends equal to what is paid.
+void PayUnpaidLine(PaylineRecord& line);
 int32_t IsWildCell(int32_t reel, int32_t row);
 
 // Puts the grid, flags and lists back to their process-start state.

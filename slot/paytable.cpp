@@ -54,7 +54,9 @@ void ShowPaytable() {
   if (GameState != 1 && GameState != 2) return;
   if (Game.BigWinActive != 0 || Game.PendingWin != 0) return;
   for (int32_t c : {12, 1, 10, 2, 9}) SetControlState(c, 1);
-  if (Game.DrawAvailable == 1) SetControlState(5, 1);
+  // Minigame goes too, also once the day's draw is spent: pressed on this
+  // page it would disable Back along with every other control.
+  SetControlState(5, 1);
   SetControlState(6, 1);
   SetControlState(11, 0);
   GameState = 6;

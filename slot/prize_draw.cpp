@@ -8,6 +8,7 @@
 #include "shell/base/layout.h"
 #include "slot/motion.h"
 #include "slot/random_draw.h"
+#include "slot/risk_ladder.h"
 #include "slot/spin.h"
 #include "slot/win_lines.h"
 
@@ -19,6 +20,9 @@ int32_t DrawPrize = 0;
 int32_t DrawStepDelay = 0;
 
 namespace {
+
+// 1 while this step holds the Minigame control disabled over a win.
+int32_t MinigameHeld = 0;
 
 constexpr int32_t kWaitingPace = 600;
 constexpr int32_t kRunStartDelay = 200;
@@ -71,7 +75,7 @@ void StepDraw() {
 }  // namespace
 
 void StartPrizeDraw() {
-  if (Game.DrawAvailable != 1 || (GameState != 1 && GameState != 2)) return;
+  if (Game.DrawAvailable != 1 || (GameState != 1 && GameState != 2) || WinOutstanding()) return;
   GameState = 10;
   DrawPicture = 0;
   Game.DrawAvailable = 0;
@@ -80,6 +84,17 @@ void StartPrizeDraw() {
   Game.LastDrawDate = plat::DateText();
   MusicChannel = plat::PlaySoundChannel(kDrawMusic, plat::SoundLoop | plat::SoundNewChannel,
                                         Game.MusicVolume);
+}
+
+void HoldMinigameOverWin() {
+  if (WinOutstanding()) {
+    // Checked every frame: the spin end enables every control again.
+    if (GetControlDisabled(kMinigameControl) == 0) SetControlDisabled(kMinigameControl, 1, 1);
+    MinigameHeld = 1;
+  } else if (MinigameHeld == 1) {
+    MinigameHeld = 0;
+    if (Game.DrawAvailable == 1) SetControlDisabled(kMinigameControl, 0, 1);
+  }
 }
 
 void BeginPrizeDrawRun() {
@@ -105,6 +120,7 @@ void RunPrizeDraw() {
 }
 
 void ResetPrizeDraw() {
+  MinigameHeld = 0;
   DrawPicture = 0;
   DrawLaps = 0;
   DrawPrize = 0;

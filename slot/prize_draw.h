@@ -17,8 +17,14 @@ extern int32_t DrawLaps;       // completed passes since the start press
 extern int32_t DrawPrize;      // 1..11, the picture the run stops on
 extern int32_t DrawStepDelay;  // ms between pictures while running
 
-// The Minigame control: opens the draw when one is due today.
+inline constexpr int32_t kMinigameControl = 5;
+
+// The Minigame control: opens the draw when one is due today and no win is
+// outstanding (a draw opened over a win would be ended by taking it).
 void StartPrizeDraw();
+// Every frame after presenting: the Minigame control is disabled while a win
+// is outstanding and enabled again after it when a draw is still due.
+void HoldMinigameOverWin();
 // A start press in state 10: draws the prize, sets state 11 and starts the
 // draw's timing.
 void BeginPrizeDrawRun();

@@ -1,5 +1,6 @@
 #include "slot/risk_ladder.h"
 
+#include "controls/controls.h"
 #include "platform/sound.h"
 #include "platform/text.h"
 #include "render/font.h"
@@ -35,6 +36,14 @@ void EndGamble(int32_t result) {
   RiskLadder.LadderEnded = 1;
   Game.PendingWin += result;
   Game.ShownWin = Game.PendingWin;
+  // Control 1 and Gamble follow what is left: a start with nothing left, a
+  // take otherwise.
+  if (Game.PendingWin > 0) {
+    SetControlVariable(1, "Text", "Take");
+  } else {
+    SetControlState(4, 1);
+    SetControlVariable(1, "Text", "Spin");
+  }
 }
 
 void LoseGamble() {
@@ -80,6 +89,10 @@ int32_t RiskLadderStartStep(int32_t win) {
   for (int32_t step = 1; step <= 11; ++step)
     if (win <= kStepValues[step]) return step;
   return 12;
+}
+
+bool WinOutstanding() {
+  return Game.PendingWin > 0 || RiskLadder.LadderActive == 1 || UnpaidLinesListed();
 }
 
 void EnterRiskLadder() {
@@ -130,12 +143,7 @@ void StopRiskOrCollect() {
 void TakePendingWin() {
   if (Game.PendingWin <= 0 || Game.CountUpRunning != 0) return;
   // Lines not shown yet are paid now.
-  for (auto& line : Paylines.Items()) {
-    if (line.WinAdded == 0) {
-      line.WinAdded = 1;
-      Game.PendingWin += GetSymbolWin(line.WinSymbol, line.PayWeight);
-    }
-  }
+  for (auto& line : Paylines.Items()) PayUnpaidLine(line);
   ClearWinState();
   Game.BigWinActive = 0;
   Game.BigWinAmount = 0;  // only a figure on show: the pending win holds the amount

@@ -31,6 +31,11 @@ int32_t RiskLadderStepValue(int32_t step);
 // Step a gamble of `win` hundredths starts on (1..14); 0 outside 1..19999.
 int32_t RiskLadderStartStep(int32_t win);
 
+// A win not yet taken: lines still to be priced, a pending win, or a gamble
+// running. Until it is taken, nothing may change the bet it is priced at,
+// the account it goes into, or start the prize draw over it.
+bool WinOutstanding();
+
 void EnterRiskLadder();
 void GambleRiskLadder();
 void StopRiskOrCollect();

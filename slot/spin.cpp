@@ -6,7 +6,9 @@
 #include "platform/sound.h"
 #include "shell/base/game_record.h"
 #include "slot/effects.h"
+#include "slot/fun_mode.h"
 #include "slot/motion.h"
+#include "slot/paylines.h"
 #include "slot/prize_draw.h"
 #include "slot/random_draw.h"
 #include "slot/reels.h"
@@ -59,15 +61,26 @@ void SwitchMusic() {
 }  // namespace
 
 void PressStartButton() {
-  ShowcaseActive = 0;
+  // The showcase counts the lines up from 0: a spin it gives way to plays,
+  // and is charged for, all ten.
+  if (ShowcaseActive == 1) {
+    ShowcaseActive = 0;
+    Game.Lines = 10;
+    Game.Bet = Game.BetLevel * Game.Lines;
+  }
   if (GameState == 10) {
     BeginPrizeDrawRun();
     return;
   }
-  if (GameState == 11) {
+  // Giving up a running draw, or leaving a prize already taken by Space:
+  // the draw's music ends with it.
+  if (GameState == 11 || GameState == 12) {
     GameState = 1;
     plat::StopSoundChannel(kMusicDraw, MusicChannel);
   }
+  // Lines of the last spin still to be shown are a win waiting to be taken:
+  // nothing new starts over them.
+  if (UnpaidLinesListed()) return;
   RiskLadder.LadderEnded = 0;
   FeatureAnimationShowing = 0;
   if (Game.Points < Game.Bet) return;
@@ -91,7 +104,10 @@ void PressStartButton() {
     WildPicks = 0;
     WinSoundCounter = 0;
     GameState = 4;
-  } else if (WildPicks == 3) {
+    // Sticky wilds may have left no cell to pick: the spin starts at once.
+    if (!WildPicksComplete()) return;
+  }
+  if (WildPicksComplete()) {
     SymbolAnimations.clear();
     WildPicks = 0;
     ChargeSpin();

@@ -23,13 +23,10 @@ constexpr int32_t kFirstWinSound = 22;
 
 void ShowLine(PaylineRecord& line) {
   if (line.WinUnshown == 1) {
-    line.WinUnshown = 0;
     // A line priced already (taking a win pays unshown lines) is never paid
     // twice.
-    if (line.WinAdded == 0) {
-      Game.PendingWin += GetSymbolWin(line.WinSymbol, line.PayWeight);
-      line.WinAdded = 1;
-    }
+    PayUnpaidLine(line);
+    line.WinUnshown = 0;
     Game.WinScore += WinScoreOfSymbol(line.WinSymbol);
     ++WinSoundCounter;
     PlayWinSound(WinSoundCounter);

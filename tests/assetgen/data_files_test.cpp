@@ -21,6 +21,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include "tools/assetgen/text_boxes.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -360,9 +362,16 @@ TEST(DataFiles, FontsHaveValidChunksAndCoverTheGamesCharacters) {
       const FontGlyphEntry* g = byCode[c];
       ASSERT_NE(g, nullptr);
       EXPECT_GT(g->sw * g->sh, 0);
-      EXPECT_GE(g->oy, -4) << c;
-      EXPECT_LE(g->oy + g->sh, line + 4) << c;
-      EXPECT_GT(OpaquePixels(sheet, g->sx, g->sy, g->sw, g->sh, 128), 0) << c;
+      // the letter with its outline; the soft shadow may reach further
+      int top = g->sh, bottom = -1;
+      for (int y = 0; y < g->sh; ++y)
+        if (OpaquePixels(sheet, g->sx, g->sy + y, g->sw, 1, 128) > 0) {
+          top = std::min(top, y);
+          bottom = y;
+        }
+      ASSERT_GE(bottom, 0) << c << " draws nothing";
+      EXPECT_GE(g->oy + top, -4) << c;
+      EXPECT_LE(g->oy + bottom + 1, line + 4) << c;
     }
     // the face's kerning comes along, e.g. the tight pair A V
     bool av = false;
@@ -414,6 +423,127 @@ TEST(DataFiles, LongTextsFitWhereTheGameDrawsThem) {
     SCOPED_TRACE(c.text);
     ParsedFont font = ParseFont(ReadAll(fs::path(DataDir()) / ("Gfx/Font/" + c.font + ".tf")));
     EXPECT_LE(c.x + TextWidth(font, c.text, c.size), c.right);
+  }
+}
+
+// Where a text's visible pixels land as the game draws it: left-aligned at x,
+// vertically aligned by ay (0 top, 0.5 centre) on y, with kerning. Pixels
+// fainter than minAlpha (the outer edge of the soft shadow) do not count.
+struct Extent {
+  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+};
+
+Extent TextExtent(const ParsedFont& font, const Picture& sheet, const std::string& text, double x, double y,
+                  double size, double ay, int minAlpha = 64) {
+  std::vector<const FontGlyphEntry*> byCode(256, nullptr);
+  for (const FontGlyphEntry& g : font.glyphs) byCode[g.code] = &g;
+  double top = y + std::round(-ay * byCode[' ']->oh * size), pen = 0;
+  Extent e;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const FontGlyphEntry* g = byCode[static_cast<uint8_t>(text[i])];
+    if (!g) continue;
+    for (int py = 0; py < g->sh; ++py)
+      for (int px = 0; px < g->sw; ++px) {
+        if (sheet.Alpha(g->sx + px, g->sy + py) < minAlpha) continue;
+        double gx = x + pen + (g->ox + px) * size, gy = top + (g->oy + py) * size;
+        e.x0 = std::min(e.x0, gx);
+        e.y0 = std::min(e.y0, gy);
+        e.x1 = std::max(e.x1, gx + size);
+        e.y1 = std::max(e.y1, gy + size);
+      }
+    pen += g->ow * size;
+    int next = i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) : 0;
+    for (auto& k : font.kerning)
+      if (k[0] == g->code && k[1] == next) pen += k[2] * size;
+  }
+  return e;
+}
+
+struct LoadedFont {
+  ParsedFont font;
+  Picture sheet;
+};
+
+LoadedFont LoadFont(const std::string& name) {
+  LoadedFont f;
+  f.font = ParseFont(ReadAll(fs::path(DataDir()) / ("Gfx/Font/" + name + ".tf")));
+  EXPECT_TRUE(DecodePng(f.font.image, f.sheet));
+  return f;
+}
+
+// The extent lies inside the box, at least `margin` pixels from each side.
+void ExpectInside(const Extent& e, const zv::assetgen::TextBox& b, double margin) {
+  EXPECT_GE(e.x0, b.x + margin);
+  EXPECT_LE(e.x1, b.Right() - margin);
+  EXPECT_GE(e.y0, b.y + margin);
+  EXPECT_LE(e.y1, b.Bottom() - margin);
+}
+
+// The time over the ladder, in font 7 at size 0.6 from (LadderX + 4,
+// LadderY + 5), centred on y; the ladder picture is drawn at 108 x 484.
+TEST(TextFit, LadderTimeSitsOnItsPlate) {
+  LoadedFont small = LoadFont("tahoma");
+  Picture ladder = LoadPicture("Gfx/risiko/risikoleiter.png");
+  const double sx = 181.0 / 108, sy = 807.0 / 484;
+  for (const char* text : {"Zeit:5.0 Sek.", "Zeit:0.0 Sek."}) {
+    SCOPED_TRACE(text);
+    Extent screen = TextExtent(small.font, small.sheet, text, 4, 5, 0.6, 0.5);
+    Extent pic{screen.x0 * sx, screen.y0 * sy, screen.x1 * sx, screen.y1 * sy};
+    // the plate's top is the picture's edge: no margin there
+    zv::assetgen::TextBox plate = zv::assetgen::kLadderTimePlate;
+    EXPECT_GE(pic.y0, 0.0);
+    EXPECT_GE(pic.x0, plate.x + 2);
+    EXPECT_LE(pic.x1, plate.Right() - 2);
+    EXPECT_LE(pic.y1, plate.Bottom() - 2);
+    // and the picture really has the dark plate under the whole text
+    for (int y = static_cast<int>(pic.y0); y < static_cast<int>(std::ceil(pic.y1)); ++y)
+      for (int x = static_cast<int>(pic.x0); x < static_cast<int>(std::ceil(pic.x1)); ++x) {
+        const uint8_t* p = ladder.At(x, y);
+        ASSERT_GE(p[3], 200) << x << "," << y;
+        ASSERT_LT(p[0] + p[1] + p[2], 3 * 70) << x << "," << y;
+      }
+  }
+}
+
+// Level, date and time in font 7 at size 0.8, centred on their rows.
+TEST(TextFit, LevelDateAndTimeSitInTheHudBox) {
+  LoadedFont small = LoadFont("tahoma");
+  const struct {
+    const char* text;
+    double y;
+  } rows[] = {{"Level: 5", 599}, {"Level: 1", 599}, {"2088/12/28", 614}, {"23:58:58", 629}, {"00:00:00", 629}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    ExpectInside(TextExtent(small.font, small.sheet, r.text, 1164, r.y, 0.8, 0.5), zv::assetgen::kHudLevelBox, 4);
+  }
+}
+
+// The paytable's pays at the largest bet (level 21 of 10 lines, 2.10) in
+// font 8. Its vertical alignment is centred, or top after a floating text
+// has been shown: both must fit.
+TEST(TextFit, PaytableAmountsAtTheLargestBetSitInTheirGroups) {
+  LoadedFont font = LoadFont("tahoma");
+  using zv::assetgen::TextBox;
+  const struct {
+    double x, y;
+    const char* prefix;
+    int k;
+    const TextBox& box;
+  } rows[] = {
+      {652, 330, "3 x ", 1, zv::assetgen::kPayLowSymbols},     {652, 345, "4 x ", 4, zv::assetgen::kPayLowSymbols},
+      {652, 360, "5 x ", 20, zv::assetgen::kPayLowSymbols},    {729, 514, "3 x ", 3, zv::assetgen::kPayTopSymbols},
+      {729, 529, "4 x ", 12, zv::assetgen::kPayTopSymbols},    {729, 545, "5 x ", 60, zv::assetgen::kPayTopSymbols},
+      {960, 414, "3 x ", 2, zv::assetgen::kPayMiddleSymbols},  {960, 430, "4 x ", 8, zv::assetgen::kPayMiddleSymbols},
+      {960, 445, "5 x ", 40, zv::assetgen::kPayMiddleSymbols}, {1011, 238, "2 x ", 2, zv::assetgen::kPayScatter},
+      {1011, 253, "3 x ", 20, zv::assetgen::kPayScatter},      {1011, 268, "4 x ", 80, zv::assetgen::kPayScatter},
+      {1011, 284, "5 x ", 400, zv::assetgen::kPayScatter},
+  };
+  const int bet = 21 * 10;
+  for (const auto& r : rows) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%.2f P", r.prefix, static_cast<float>(bet) / 2 * r.k / 100);
+    SCOPED_TRACE(text);
+    for (double ay : {0.5, 0.0}) ExpectInside(TextExtent(font.font, font.sheet, text, r.x, r.y, 1.0, ay), r.box, 6);
   }
 }
 

@@ -84,20 +84,58 @@ TEST_F(FunModeTest, ToggleSwitchesModeStateAndSaysSo) {
   }
 }
 
+// A win goes into the account whose stake paid for its spin: the switch
+// waits while one is outstanding or the play it comes from is under way.
+TEST_F(FunModeTest, ToggleIsRefusedWhileAWinOrAPlayIsUnderWay) {
+  struct Case {
+    const char* name;
+    int32_t state, pendingWin, unpaidLine, countUp, gamble, gameMode;
+  } cases[] = {
+      {"win pending", 1, 50, 0, 0, 0, 2},  {"line not yet shown", 1, 0, 1, 0, 0, 2},
+      {"count-up", 1, 0, 0, 1, 0, 2},      {"gamble", 1, 0, 0, 0, 1, 2},
+      {"reels turning", 0, 0, 0, 0, 0, 2}, {"draw waiting", 10, 0, 0, 0, 0, 2},
+      {"draw running", 11, 0, 0, 0, 0, 2}, {"prize shown", 12, 0, 0, 0, 0, 2},
+      {"free games", 1, 0, 0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    for (int32_t funMode : {0, 1}) {
+      Game.FunMode = funMode;
+      GameState = c.state;
+      Game.PendingWin = c.pendingWin;
+      Game.CountUpRunning = c.countUp;
+      RiskLadder.LadderActive = c.gamble;
+      Game.GameMode = c.gameMode;
+      Paylines.Clear();
+      if (c.unpaidLine) {
+        PaylineRecord line;
+        line.WinUnshown = 1;
+        Paylines.InsertAfterCurrent(line);
+      }
+      FloatingTexts.clear();
+      ToggleFunMode();
+      EXPECT_EQ(Game.FunMode, funMode) << c.name;
+      EXPECT_EQ(GameState, c.state) << c.name;
+      EXPECT_TRUE(FloatingTexts.empty()) << c.name;
+    }
+  }
+}
+
 TEST_F(FunModeTest, ExtraWildToggle) {
   struct Case {
     const char* name;
-    int32_t points, betLevel, extraWild, gameMode;
+    int32_t points, betLevel, extraWild, gameMode, pendingWin;
     int32_t wantExtraWild, wantStake, wantLevel;
     const char* wantField;
     const char* wantText;
   } cases[] = {
-      {"on with points to spare", 10000, 5, 0, 2, 1, 50, 5, "0.50+0.50", "Extra Wild"},
-      {"off again", 10000, 5, 1, 2, 0, 0, 5, "0.50", "No Extra Wild"},
-      {"points equal to the bet", 50, 5, 0, 2, 0, 0, 1, "0.10", "Not enough Points"},
-      {"points below the bet", 20, 5, 0, 2, 0, 0, 1, "0.10", "Not enough Points"},
-      {"one hundredth above the bet", 51, 5, 0, 2, 1, 50, 5, "0.50+0.50", "Extra Wild"},
-      {"free games leave it alone", 10000, 5, 0, 1, 0, 0, 5, "<untouched>", "<none>"},
+      {"on with points to spare", 10000, 5, 0, 2, 0, 1, 50, 5, "0.50+0.50", "Extra Wild"},
+      {"off again", 10000, 5, 1, 2, 0, 0, 0, 5, "0.50", "No Extra Wild"},
+      {"points equal to the bet", 50, 5, 0, 2, 0, 0, 0, 1, "0.10", "Not enough Points"},
+      {"points below the bet", 20, 5, 0, 2, 0, 0, 0, 1, "0.10", "Not enough Points"},
+      {"one hundredth above the bet", 51, 5, 0, 2, 0, 1, 50, 5, "0.50+0.50", "Extra Wild"},
+      {"free games leave it alone", 10000, 5, 0, 1, 0, 0, 0, 5, "<untouched>", "<none>"},
+      // The pending win is priced at this level: refused, the level stays.
+      {"refused over a pending win", 20, 5, 0, 2, 120, 0, 0, 5, "0.50", "Not enough Points"},
   };
   for (const Case& c : cases) {
     Game.Points = c.points;
@@ -107,6 +145,7 @@ TEST_F(FunModeTest, ExtraWildToggle) {
     Game.ExtraWild = c.extraWild;
     Game.ExtraWildStake = c.extraWild == 1 ? c.betLevel * 10 : 0;
     Game.GameMode = c.gameMode;
+    Game.PendingWin = c.pendingWin;
     PointsNoticeSuppressed = 0;
     FloatingTexts.clear();
     SetControlVariable(13, "Text", "<untouched>");
@@ -250,18 +289,21 @@ TEST_F(FunModeTest, PickingOnlyInFunModeState4) {
   }
 }
 
-TEST_F(FunModeTest, SwitchingOffWhilePickingKeepsTheFlagsUntilTheNextPaidSpin) {
+TEST_F(FunModeTest, SwitchingOffWhilePickingEndsThePickingWithoutASpin) {
   Game.FunMode = 0;
   ToggleFunMode();
   ASSERT_EQ(GameState, 4);
   Click(CellX(0) + 10, CellY(0) + 10);
+  const int32_t funPoints = Game.FunPoints;
   ToggleFunMode();
   EXPECT_EQ(GameState, 1);
-  EXPECT_EQ(Flagged(), std::vector<int32_t>{0});
-  Game.Bet = 10;
-  PressStartButton();
-  EXPECT_EQ(GameState, 0);
-  EXPECT_TRUE(Flagged().empty()) << "the paid spin's clear removes them";
+  EXPECT_EQ(WildPicks, 0);
+  EXPECT_TRUE(Flagged().empty()) << "no pick is left over for a later spin";
+  EXPECT_EQ(Game.FunPoints, funPoints) << "nothing was charged for the picking";
+  // Switched on again, the picking starts afresh: three new picks.
+  ToggleFunMode();
+  Click(CellX(0) + 10, CellY(0) + 10);
+  EXPECT_EQ(WildPicks, 1);
 }
 
 }  // namespace

@@ -167,17 +167,22 @@ TEST_F(SpinTest, StartResetsEachReelsRespinState) {
   }
 }
 
-TEST_F(SpinTest, AStartPressDoesNotThrowAwayLinesNotYetPriced) {
+TEST_F(SpinTest, AStartPressWaitsForLinesNotYetPriced) {
   // The last spin won three 7s on line 0, but the presentation has not shown
   // it yet (the pending win is still 0) when the player starts again.
   const int32_t grid[kCellCount] = {7, 1, 2, 7, 3, 5, 7, 6, 8, 9, 1, 2, 3, 4, 5};
   std::copy(std::begin(grid), std::end(grid), SymbolGrid);
   EvaluatePaylines();
   ASSERT_EQ(Game.PendingWin, 0);
-  PressStartButton();
-  EXPECT_EQ(GameState, 0);
-  EXPECT_EQ(Game.PendingWin, 10);
-  EXPECT_TRUE(Paylines.Empty());
+  const int32_t points = Game.Points;
+  for (int32_t funMode : {0, 1}) {
+    Game.FunMode = funMode;
+    PressStartButton();
+    EXPECT_EQ(GameState, 1) << "fun mode " << funMode;
+    EXPECT_EQ(Game.Points, points) << "nothing charged";
+    ASSERT_EQ(Paylines.Size(), 1u) << "the line is still to be shown and taken";
+    EXPECT_EQ(Paylines.Items()[0].WinAdded, 0);
+  }
 }
 
 }  // namespace

@@ -269,7 +269,7 @@ TEST_F(WinEffectsTest, ALinePricedDuringABigWinCountIsNotWipedOut) {
   SetClock(now_ + 6000);
   Game.CountUpRunning = AdvanceWinCountUps();
   EXPECT_EQ(Game.CountUpRunning, 0);
-  EXPECT_EQ(Game.BigWinAmount, 2000);
+  EXPECT_EQ(Game.BigWinAmount, 2010) << "the figure follows the late line";
   EXPECT_EQ(Game.PendingWin, 2010) << "both the big win and the late line are still pending";
 }
 

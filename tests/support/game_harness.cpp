@@ -91,4 +91,9 @@ void GameHarness::KeyDown(int scanCode) { plat::TestSetKey(scanCode, true); }
 void GameHarness::KeyUp(int scanCode) { plat::TestSetKey(scanCode, false); }
 void GameHarness::Mouse(float x, float y, int buttons) { plat::TestSetMouse(x, y, buttons); }
 
+void GameHarness::LeftButton(float x, float y, bool down) {
+  plat::TestSetMouse(x, y, down ? 1 : 0);
+  plat::PushTestEvent(down ? plat::EventLeftDown : plat::EventLeftClick, 0, 0, 0);
+}
+
 }  // namespace zv

@@ -33,6 +33,9 @@ class GameHarness {
   void KeyDown(int scanCode);
   void KeyUp(int scanCode);
   void Mouse(float x, float y, int buttons = 0);
+  // The left button goes down or up at (x, y), with the window event the
+  // controls react to; the next pass sees both.
+  void LeftButton(float x, float y, bool down);
 
   uint32_t now = 1000;                 // the fake clock, in milliseconds
   std::vector<uint32_t> sleeps;        // every sleep asked for

@@ -9,12 +9,25 @@
 
 namespace zv::assetgen {
 
+// How the glyph pictures are lettered. The game multiplies them by the text
+// colour, so the fill stays light (white at the top to a light tint at the
+// bottom) and the outline and shadow stay dark under every colour.
+struct GlyphLook {
+  float outline = 0;                // dark outline width in pixels
+  float outlineRgb[3] = {0.03f, 0.035f, 0.09f};
+  int shadowDx = 0, shadowDy = 0;   // drop shadow offset; 0, 0 makes it a glow
+  float shadowBlur = 0;             // 0: no shadow
+  float shadowAlpha = 0;
+  float shadowRgb[3] = {0.01f, 0.015f, 0.045f};
+  float topRgb[3] = {1, 1, 1};      // fill at the top of the capitals
+  float bottomRgb[3] = {1, 1, 1};   // fill at the baseline
+  float bevel = 0;                  // darkening of the strokes' lower edges, 0 to 1
+};
+
 struct BitmapFontSpec {
   std::string faceFile;  // TrueType file
   int pixelSize = 16;
-  int outline = 0;       // dark outline width in pixels, baked into the glyphs
-  bool shadow = false;   // a soft drop shadow one pixel down and right
-  bool gradient = false; // white at the top to light grey at the bottom
+  GlyphLook look;
   int atlasWidth = 512;
   int embolden = 0;      // extra stroke weight in 1/64 pixel, widening each glyph by as much
 };

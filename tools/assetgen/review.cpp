@@ -99,10 +99,15 @@ Image MockScreen(const std::map<std::string, Image>& pics, int variant) {
     Put(cr, pics, "Gfx/punktetabelle.jpg", 0, 0);
     const double col[13][2] = {{652, 330}, {652, 345}, {652, 360}, {729, 514}, {729, 529}, {729, 545}, {960, 414},
                                {960, 430}, {960, 445}, {1011, 238}, {1011, 253}, {1011, 268}, {1011, 284}};
-    const char* txt[13] = {"3 x 0.05 P", "4 x 0.20 P", "5 x 1.00 P", "3 x 0.15 P", "4 x 0.60 P",
-                           "5 x 3.00 P", "3 x 0.10 P", "4 x 0.40 P", "5 x 2.00 P", "2 x 0.10 P",
-                           "3 x 1.00 P", "4 x 4.00 P", "5 x 20.00 P"};
-    for (int i = 0; i < 13; ++i) GameText(cr, col[i][0], col[i][1], txt[i], 16);
+    // the pays at the largest bet (2.10), the widest texts the page shows
+    const int k[13] = {1, 4, 20, 3, 12, 60, 2, 8, 40, 2, 20, 80, 400};
+    const char* prefix[13] = {"3 x ", "4 x ", "5 x ", "3 x ", "4 x ", "5 x ", "3 x ", "4 x ", "5 x ",
+                              "2 x ", "3 x ", "4 x ", "5 x "};
+    for (int i = 0; i < 13; ++i) {
+      char txt[32];
+      std::snprintf(txt, sizeof txt, "%s%.2f P", prefix[i], 210 / 2.0 * k[i] / 100);
+      GameText(cr, col[i][0], col[i][1], txt, 16);
+    }
     GameText(cr, 38, 629, "2026/12/18", 16);
     GameText(cr, 38, 645, "20:30:00", 16);
     GameText(cr, 512, 38, "Zorvane", 64);

@@ -7,6 +7,7 @@
 
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/draw.h"
+#include "tools/assetgen/text_boxes.h"
 
 namespace zv::assetgen {
 
@@ -186,7 +187,7 @@ Image Background() {
     cairo_fill(cr);
   }
   // side panel for the level and its feature icons
-  Panel(cr, 1127, 240, 148, 405, 12, Hex(0x9a6aff));
+  Panel(cr, 1127, 240, 148, kHudLevelBox.Bottom() + 8 - 240, 12, Hex(0x9a6aff));
   Text(cr, Face::SansBold, 14, 1201, 264, "FEATURES", 0.5, Hex(0xc8b8ff));
   const double slots[][2] = {{1132, 280}, {1139, 364}, {1139, 445}};
   for (auto& s : slots) {
@@ -200,7 +201,8 @@ Image Background() {
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
   }
-  Display(cr, 1140, 585, 128, 52, Hex(0x6a5aaa));
+  const TextBox& lv = kHudLevelBox;
+  Display(cr, lv.x, lv.y, lv.w, lv.h, Hex(0x6a5aaa));
   // bottom HUD deck
   Panel(cr, 80, 640, 1020, 88, 14, Hex(0x40c8ff), 0.78);
   Display(cr, 92, 648, 162, 70, Hex(0x40c8ff));
@@ -297,6 +299,8 @@ void LineDiagram(cairo_t* cr, double x, double y, int line) {
   Text(cr, Face::SansBold, 12, x + cw * 2.5, y + ch * 3 + 17, num, 0.5, col);
 }
 
+void PayPanel(cairo_t* cr, const TextBox& b, Rgb rim) { Panel(cr, b.x, b.y, b.w, b.h, 12, rim, 0.6); }
+
 Image Paytable(const PaytableTexts& tx) {
   Canvas c(kW, kH);
   SpaceStyle st = MainSpace();
@@ -311,20 +315,20 @@ Image Paytable(const PaytableTexts& tx) {
 
   // Pay groups; the game writes the pays to the right of each group.
   // Low symbols 0-3: pays at x 652, y 330 / 345 / 360.
-  Panel(cr, 222, 296, 540, 92, 12, Hex(0x40c8ff), 0.6);
+  PayPanel(cr, kPayLowSymbols, Hex(0x40c8ff));
   Symbols(cr, {0, 1, 2, 3}, 232, 302, 0.5, 2);
   Text(cr, Face::SansBold, 12, 232, 312, tx.low, 0.0, Hex(0x9fdcff), 0.9);
   // Middle symbols 6-9: pays at x 960, y 414 / 430 / 445.
-  Panel(cr, 530, 392, 540, 88, 12, Hex(0xd070ff), 0.6);
+  PayPanel(cr, kPayMiddleSymbols, Hex(0xd070ff));
   Symbols(cr, {6, 7, 8, 9}, 540, 396, 0.5, 2);
   Text(cr, Face::SansBold, 12, 540, 406, tx.mid, 0.0, Hex(0xe8b0ff), 0.9);
   // Top symbols 4 and 5: pays at x 729, y 514 / 529 / 545.
-  Panel(cr, 440, 486, 380, 100, 12, Hex(0xff6040), 0.6);
+  PayPanel(cr, kPayTopSymbols, Hex(0xff6040));
   Symbols(cr, {4, 5}, 452, 490, 0.6, 12);
   Text(cr, Face::SansBold, 12, 452, 500, tx.high, 0.0, Hex(0xffb0a0), 0.9);
   // Scatter: pays at x 1011, y 238 .. 284.
-  Panel(cr, 838, 212, 300, 90, 12, Hex(0xffc040), 0.6);
-  PutImage(cr, SymbolFrame(10, 0), 846, 214, 0.54);
+  PayPanel(cr, kPayScatter, Hex(0xffc040));
+  PutImage(cr, SymbolFrame(10, 0), 846, 218, 0.54);
   // Wild
   Panel(cr, 40, 420, 386, 150, 12, Hex(0xffc040), 0.6);
   PutImage(cr, SymbolFrame(11, 0), 44, 436, 0.7);
@@ -375,7 +379,8 @@ Rgb StepColour(int step) {
 Image Ladder() {
   Canvas c(kLadW, kLadH);
   cairo_t* cr = c.cr();
-  RoundedRect(cr, 1, 1, kLadW - 2, kLadH - 2, 16);
+  const double bodyTop = kLadderTimePlate.Bottom() + 2;
+  RoundedRect(cr, 1, bodyTop, kLadW - 2, kLadH - 1 - bodyTop, 16);
   cairo_pattern_t* bg = cairo_pattern_create_linear(0, 0, 0, kLadH);
   cairo_pattern_add_color_stop_rgba(bg, 0, 0.05, 0.04, 0.14, 0.94);
   cairo_pattern_add_color_stop_rgba(bg, 1, 0.02, 0.02, 0.07, 0.94);
@@ -398,13 +403,45 @@ Image Ladder() {
       cairo_pattern_destroy(p);
     }
   }
-  // header plate where the game writes the time left
-  RoundedRect(cr, 8, 6, kLadW - 16, 32, 8);
-  SetColor(cr, Hex(0x000000), 0.7);
-  cairo_fill_preserve(cr);
-  SetColor(cr, Hex(0x6a5aaa), 0.8);
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
+  // The plate where the game writes the time left hangs from the top edge:
+  // the text starts there.
+  {
+    const TextBox& p = kLadderTimePlate;
+    const double r = 8;
+    cairo_new_path(cr);
+    cairo_move_to(cr, p.x, p.y);
+    cairo_line_to(cr, p.Right(), p.y);
+    cairo_arc(cr, p.Right() - r, p.Bottom() - r, r, 0, M_PI / 2);
+    cairo_arc(cr, p.x + r, p.Bottom() - r, r, M_PI / 2, M_PI);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, p.y, 0, p.Bottom());
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.0, 0.0, 0.02, 0.96);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.05, 0.04, 0.16, 0.96);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    // the rim on the sides and the bottom only
+    cairo_new_path(cr);
+    cairo_move_to(cr, p.x + 0.75, p.y);
+    cairo_arc_negative(cr, p.x + r, p.Bottom() - r, r - 0.75, M_PI, M_PI / 2);
+    cairo_arc_negative(cr, p.Right() - r, p.Bottom() - r, r - 0.75, M_PI / 2, 0);
+    cairo_line_to(cr, p.Right() - 0.75, p.y);
+    SetColor(cr, Hex(0x9a6aff), 0.9);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // a small clock at the plate's right end, clear of the text
+    double cx = p.Right() - 16, cy = p.y + p.h / 2 - 0.5;
+    cairo_arc(cr, cx, cy, 7, 0, 2 * M_PI);
+    SetColor(cr, Hex(0xc8b8ff), 0.85);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx, cy - 4.5);
+    cairo_line_to(cr, cx, cy);
+    cairo_line_to(cr, cx + 3.5, cy + 1.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  }
   for (int step = 0; step <= 15; ++step) {
     double x, y, w, h;
     RungRect(step, x, y, w, h);

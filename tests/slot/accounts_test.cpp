@@ -1,0 +1,543 @@
+// The two accounts through the real start-up and frame loop: a win goes into
+// the account whose stake paid for its spin, at the bet that spin was charged
+// at, whatever the player presses or clicks meanwhile. Reels stop where the
+// test has written the symbols it wants; keys and clicks are the player's.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controls/controls.h"
+#include "platform/gfx.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "shell/base/game_record.h"
+#include "shell/base/layout.h"
+#include "slot/effects.h"
+#include "slot/paylines.h"
+#include "slot/prize_draw.h"
+#include "slot/reels.h"
+#include "slot/risk_ladder.h"
+#include "slot/spin.h"
+#include "support/game_harness.h"
+
+namespace zv {
+namespace {
+
+constexpr int32_t W = kWild;
+constexpr int32_t S = kScatter;
+
+// No line wins on it: the first three reels hold different symbols.
+constexpr int32_t kNoWin[kCellCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4};
+
+// Where the main controls sit on the screen (their centres).
+struct ControlSpot {
+  int32_t number;
+  float x, y;
+};
+constexpr ControlSpot kSpots[] = {
+    {1, 870, 700}, {4, 1010, 700}, {5, 225, 85},  {9, 610, 85},  {10, 125, 85},
+    {11, 155, 700}, {12, 440, 85}, {13, 710, 700},
+};
+
+bool Usable(int32_t control) {
+  return GetControlDisabled(control) == 0 && GetControlState(control) == 0;
+}
+
+// The pay of a line by the paytable: K x weight half-bets (K 1 for symbols
+// 0-3, 3 for 4-5, 2 for 6-9, 20 for scatter and wild); two scatters pay one
+// bet; level 5 doubles.
+int32_t LinePay(int32_t symbol, float weight, int32_t bet, int32_t level) {
+  const int32_t k = symbol <= 3 ? 1 : symbol <= 5 ? 3 : symbol <= 9 ? 2 : 20;
+  int32_t pay = weight < 0.5f ? bet : static_cast<int32_t>(weight) * k * (bet / 2);
+  return level == 5 ? 2 * pay : pay;
+}
+
+int32_t RestInto(const int32_t& target) {
+  int32_t rest = 0;
+  for (const CounterAnimation& c : CounterAnimations)
+    if (c.Target == &target) rest += c.Rest;
+  return rest;
+}
+
+class AccountsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::SetSecureRandomSource([this] { return NextSecure(); });
+    plat::SetRandomSource([this] { return static_cast<int32_t>(Lcg(ordinary_) >> 17); });
+    game.Start();
+    plat::SetFramePace(0);  // the fake clock paces the passes
+    plat::CloseScreen();    // the rules need no pixels; passes get cheap
+    game.Frame();
+  }
+  void TearDown() override {
+    plat::SetSecureRandomSource(nullptr);
+    plat::SetRandomSource(nullptr);
+  }
+
+  static uint32_t Lcg(uint32_t& s) { return s = s * 1664525u + 1013904223u; }
+  // Scripted values first; then 0 (every reel travels its shortest way) or,
+  // once random, a fixed pseudo-random sequence.
+  uint32_t NextSecure() {
+    if (!secure_.empty()) {
+      const uint32_t v = secure_.front();
+      secure_.erase(secure_.begin());
+      return v;
+    }
+    return randomSecure_ ? Lcg(secureState_) : 0;
+  }
+
+  // Writes the grid where the reels stop after a start whose travel draws
+  // are all 0 (20 + 10 x reel symbols each).
+  static void LandNext(const int32_t (&grid)[kCellCount]) {
+    for (int r = 0; r < kReelCount; ++r) {
+      ReelRecord probe = Reels[r];
+      RebaseReelPosition(probe);
+      const int32_t target = probe.RestPosition - (20 + 10 * r) * ReelPitch();
+      for (int k = 0; k < kRowsVisible; ++k)
+        Reels[r].Strip[StripIndexOfRow(TopStripRow(target) + k)] = grid[3 * r + k];
+    }
+  }
+
+  void Press(int key) {
+    game.KeyDown(key);
+    game.Frame(kPass);
+    game.KeyUp(key);
+    game.Frame(kPass);
+  }
+  void ClickAt(float x, float y) {
+    game.LeftButton(x, y, true);
+    game.Frame(kPass);
+    game.LeftButton(x, y, false);
+    game.Frame(kPass);
+  }
+  static const ControlSpot& Spot(int32_t control) {
+    for (const ControlSpot& s : kSpots)
+      if (s.number == control) return s;
+    return kSpots[0];
+  }
+  void Click(int32_t control) { ClickAt(Spot(control).x, Spot(control).y); }
+  static float CellX(int32_t cell) {
+    return static_cast<float>(GetReelCellPosition(cell, 1, -65535) - ReelWindowBox.OffsetX + 100);
+  }
+  static float CellY(int32_t cell) {
+    return static_cast<float>(GetReelCellPosition(cell, -65535, 1) - ReelWindowBox.OffsetY + 100);
+  }
+  void Pick(int32_t cell) { ClickAt(CellX(cell), CellY(cell)); }
+
+  void RunFor(uint32_t ms) {
+    for (uint32_t t = 0; t < ms; t += kPass) game.Frame(kPass);
+  }
+  void RunUntilIdle() {
+    for (int i = 0; i < 400 && GameState == 0; ++i) game.Frame(kPass);
+    ASSERT_EQ(GameState, 1);
+  }
+  // Past the free games' feature animation, until the first line is priced.
+  void RunUntilPending() {
+    for (int i = 0; i < 100 && Game.PendingWin == 0; ++i) game.Frame(kPass);
+    ASSERT_GT(Game.PendingWin, 0);
+  }
+
+  static constexpr uint32_t kPass = 50;
+  GameHarness game;
+  std::vector<uint32_t> secure_;
+  bool randomSecure_ = false;
+  uint32_t secureState_ = 777;
+  uint32_t ordinary_ = 4242;
+};
+
+TEST_F(AccountsTest, AFunModeWinIsPaidIntoTheFunPointsEvenWhenFunModeIsClickedOff) {
+  Click(12);
+  ASSERT_EQ(Game.FunMode, 1);
+  ASSERT_EQ(GameState, 4);
+  const int32_t points = Game.Points, funPoints = Game.FunPoints;
+  // Three wilds on the top row of reels 0 to 2: line 0 pays four 9s (40),
+  // line 6 three 1s (5) and line 8 three 7s (10) at bet 0.10.
+  LandNext(kNoWin);
+  Pick(0);
+  Pick(3);
+  Pick(6);
+  ASSERT_EQ(GameState, 0) << "the third pick spins";
+  EXPECT_EQ(Game.FunPoints, funPoints - 10);
+  RunUntilIdle();
+  game.Frame(kPass);
+  ASSERT_TRUE(UnpaidLinesListed() || Game.PendingWin > 0);
+
+  Click(12);
+  EXPECT_EQ(Game.FunMode, 1) << "no switch while the win is outstanding";
+  EXPECT_EQ(GetControlVariable(12, "State"), "1") << "the lamp shows the real option";
+  RunFor(3000);  // every line shown
+  EXPECT_EQ(Game.PendingWin, 55);
+  Press(plat::KeySpace);
+  RunFor(1100);
+  EXPECT_EQ(Game.Points, points);
+  EXPECT_EQ(Game.FunPoints, funPoints - 10 + 55);
+
+  Click(12);
+  EXPECT_EQ(Game.FunMode, 0) << "switching works once the win is taken";
+}
+
+TEST_F(AccountsTest, AWinIsPricedAtTheBetItsSpinWasChargedAt) {
+  // Top row five 0s (100), middle row three 6s (10), bottom row four 7s
+  // (40): 150 at bet 0.10, shown one line a second.
+  const int32_t grid[kCellCount] = {0, 6, 7, 0, 6, 7, 0, 6, 7, 0, 1, 7, 0, 2, 3};
+  LandNext(grid);
+  Press(plat::KeySpace);
+  const int32_t points = Game.Points;
+  RunUntilIdle();
+  game.Frame(kPass);
+  for (int i = 0; i < 14; ++i) Press(plat::KeyUp);
+  Click(13);
+  Press(plat::KeyDown);
+  EXPECT_EQ(Game.BetLevel, 1);
+  EXPECT_EQ(Game.Bet, 10);
+  RunFor(3000);
+  EXPECT_EQ(Game.PendingWin, 150);
+  Press(plat::KeySpace);
+  RunFor(1100);
+  EXPECT_EQ(Game.Points, points + 150);
+
+  Press(plat::KeyUp);
+  EXPECT_EQ(Game.BetLevel, 2) << "the bet moves again once the win is taken";
+}
+
+TEST_F(AccountsTest, FunModeFreeGamesWithFewerFreeCellsThanPicksStillEnd) {
+  Click(12);
+  ASSERT_EQ(GameState, 4);
+  const int32_t points = Game.Points;
+  // Three scatters off every line; the picks go to the last reel.
+  const int32_t award[kCellCount] = {S, 1, 2, 3, 4, S, 6, S, 8, 9, 0, 1, 2, 3, 4};
+  LandNext(award);
+  Pick(12);
+  Pick(13);
+  Pick(14);
+  RunUntilIdle();
+  ASSERT_EQ(Game.GameMode, 1);
+  ASSERT_EQ(Game.FreeGamesAwarded, 10);
+  RunUntilPending();
+  Press(plat::KeySpace);
+
+  // The first free game lands wilds on all but the two bottom cells of the
+  // last reel; they stick, and the next game has two cells left to pick.
+  const int32_t wilds[kCellCount] = {0, 1, 2, W, W, W, W, W, W, W, W, W, W, 3, 4};
+  LandNext(wilds);
+  Press(plat::KeySpace);
+  ASSERT_EQ(GameState, 4);
+  Pick(0);
+  Pick(1);
+  Pick(2);
+  RunUntilIdle();
+  RunUntilPending();
+  Press(plat::KeySpace);
+
+  Press(plat::KeySpace);
+  ASSERT_EQ(GameState, 4);
+  Pick(13);
+  Pick(14);
+  EXPECT_EQ(GameState, 0) << "two picks were all the grid could take";
+  RunUntilIdle();
+  while (Game.GameMode == 1 && Game.FreeGamesPlayed < 12) {
+    RunUntilPending();
+    Press(plat::KeySpace);
+    if (Game.FreeGamesPlayed == Game.FreeGamesAwarded) break;
+    Press(plat::KeySpace);
+    ASSERT_EQ(GameState, 0) << "no cell left to pick: the free game spins at once";
+    RunUntilIdle();
+  }
+  RunFor(1100);
+  EXPECT_EQ(Game.GameMode, 2) << "the free games ended";
+  EXPECT_EQ(Game.FreeGamesPlayed, 0);
+  EXPECT_EQ(Game.Points, points) << "fun-mode free games pay the fun points";
+}
+
+TEST_F(AccountsTest, APendingWinKeepsTheDaysPrizeDraw) {
+  const int32_t grid[kCellCount] = {0, 6, 7, 0, 6, 7, 0, 6, 7, 0, 1, 7, 0, 2, 3};
+  LandNext(grid);
+  Press(plat::KeySpace);
+  RunUntilIdle();
+  game.Frame(kPass);
+  EXPECT_EQ(GetControlDisabled(kMinigameControl), 1) << "no draw over a pending win";
+  Click(kMinigameControl);
+  EXPECT_EQ(GameState, 1);
+  EXPECT_EQ(Game.DrawAvailable, 1);
+  RunFor(3000);
+  Press(plat::KeySpace);
+  EXPECT_EQ(Game.PendingWin, 0);
+  EXPECT_EQ(GetControlDisabled(kMinigameControl), 0) << "usable again after the take";
+  EXPECT_EQ(Game.DrawAvailable, 1);
+
+  RunFor(1100);
+  const int32_t points = Game.Points;
+  Click(kMinigameControl);
+  ASSERT_EQ(GameState, 10);
+  EXPECT_EQ(Game.DrawAvailable, 0);
+  EXPECT_EQ(plat::GetSoundStatus(kDrawMusic, MusicChannel), 1);
+  secure_ = {7};
+  Click(1);
+  ASSERT_EQ(GameState, 11);
+  for (int i = 0; i < 1000 && GameState == 11; ++i) game.Frame(kPass);
+  ASSERT_EQ(GameState, 12);
+  EXPECT_EQ(Game.PendingWin, 700);
+  // Taken by Space, then left by the Spin control: the music ends with it.
+  const int32_t drawChannel = MusicChannel;
+  Press(plat::KeySpace);
+  RunFor(1100);
+  EXPECT_EQ(Game.Points, points + 700);
+  Click(1);
+  EXPECT_NE(GameState, 12);
+  EXPECT_NE(plat::GetSoundStatus(kDrawMusic, drawChannel), 1);
+
+  // The spent draw's control stays shown, but not over the paytable page,
+  // where pressing it would leave Back disabled with everything else.
+  RunUntilIdle();
+  RunFor(3000);
+  if (Game.PendingWin > 0) Press(plat::KeySpace);
+  RunFor(1100);
+  Click(10);
+  ASSERT_EQ(GameState, 6);
+  EXPECT_EQ(GetControlState(kMinigameControl), 1);
+  Click(11);
+  EXPECT_EQ(GameState, 1);
+}
+
+TEST_F(AccountsTest, AStartThatEndsTheShowcaseChargesTenLines) {
+  ASSERT_EQ(ShowcaseActive, 1) << "the start-up showcase still counts the lines";
+  ASSERT_LT(Game.Lines, 10);
+  const int32_t points = Game.Points, totalBet = Game.TotalBet;
+  game.KeyDown(plat::KeySpace);
+  game.Frame(16);
+  game.KeyUp(plat::KeySpace);
+  game.Frame(16);
+  EXPECT_EQ(GameState, 0);
+  EXPECT_EQ(Game.Points, points - 10);
+  EXPECT_EQ(Game.TotalBet, totalBet + 10);
+  EXPECT_EQ(Game.Lines, 10);
+}
+
+TEST_F(AccountsTest, AfterAGambleControlOneFollowsWhatIsLeft) {
+  struct Case {
+    const char* how;
+    uint32_t draw;  // the gamble's draw: 0 climbs, 1000 falls
+    bool stop;      // stopped with Space after one climb
+    bool timeOut;
+    const char* caption;
+    int32_t gambleState;  // 0 shown, 1 hidden
+  } cases[] = {
+      {"lost", 1000, false, false, "Spin", 1},
+      {"timed out", 0, false, true, "Spin", 1},
+      {"stopped", 0, true, false, "Take", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    // Three 6s on the middle row: 0.10, which starts on step 1.
+    const int32_t grid[kCellCount] = {0, 6, 7, 1, 6, 8, 2, 6, 9, 3, 1, 1, 4, 2, 3};
+    LandNext(grid);
+    Press(plat::KeySpace);
+    RunUntilIdle();
+    RunFor(200);
+    ASSERT_EQ(Game.PendingWin, 10);
+    Press(plat::KeyReturn);
+    ASSERT_EQ(RiskLadder.LadderActive, 1);
+    if (c.timeOut) {
+      RunFor(8000);
+    } else {
+      secure_ = {c.draw};
+      Press(plat::KeyReturn);
+      if (c.stop) Press(plat::KeySpace);
+    }
+    ASSERT_EQ(RiskLadder.LadderActive, 0);
+    EXPECT_EQ(GetControlVariable(1, "Text"), c.caption);
+    EXPECT_EQ(GetControlState(4), c.gambleState);
+    if (Game.PendingWin > 0) Press(plat::KeySpace);
+    RunFor(1100);
+    const int32_t points = Game.Points;
+    LandNext(kNoWin);
+    Click(1);  // with nothing left this is a paid spin, as its caption says
+    EXPECT_EQ(GameState, 0);
+    EXPECT_EQ(Game.Points, points - 10);
+    RunUntilIdle();
+  }
+}
+
+TEST_F(AccountsTest, TheBigWinFigureEndsEqualToThePendingWin) {
+  // Wilds on the first three reels win every line, far past the big win's
+  // score; two scatters put their line first, so the big win starts at the
+  // last line with two lines still to be shown during it.
+  const int32_t grid[kCellCount] = {W, W, W, W, W, W, W, W, W, S, 6, 7, 1, S, 8};
+  LandNext(grid);
+  Press(plat::KeySpace);
+  RunUntilIdle();
+  int32_t pendingAtStart = -1, figure = -1;
+  for (int i = 0; i < 1000; ++i) {
+    game.Frame(kPass);
+    if (Game.BigWinActive == 1 && pendingAtStart < 0) pendingAtStart = Game.PendingWin;
+    if (Game.BigWinActive == 1) figure = Game.BigWinAmount;
+    if (Game.BigWinActive == 0 && figure >= 0) break;
+  }
+  ASSERT_GE(figure, 0) << "a big win ran";
+  EXPECT_GT(Game.PendingWin, pendingAtStart) << "lines were priced while it ran";
+  EXPECT_EQ(figure, Game.PendingWin);
+  EXPECT_EQ(Game.ShownWin, Game.PendingWin);
+}
+
+// The sanitizer build runs its passes many times slower: it plays less.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLedgerPasses = 3000;
+#else
+constexpr int kLedgerPasses = 10000;
+#endif
+
+// Many thousands of passes of random keys and clicks over reels that stop on
+// random symbols rich in wilds and scatters. After every pass each account
+// has moved only as a paid charge, the top-up, or a win taken into the
+// account that staked its spin explains; an outstanding win keeps its
+// spin's bet; and no state holds every control unusable for long.
+TEST_F(AccountsTest, LedgerOfRandomPlay) {
+  randomSecure_ = true;
+  uint32_t rng = 99;
+  auto roll = [&](uint32_t n) { return (Lcg(rng) >> 8) % n; };
+  auto fillStrips = [&] {
+    for (auto& reel : Reels) {
+      for (int p = 0; p < kStripLength; ++p) {
+        const uint32_t x = roll(100);
+        int32_t s = x < 10 ? W : x < 22 ? S : static_cast<int32_t>(roll(10));
+        // A reel never shows two scatters at once.
+        if (s == S && p >= 2 && (reel.Strip[p - 1] == S || reel.Strip[p - 2] == S)) s = 0;
+        reel.Strip[p] = s;
+      }
+    }
+  };
+  fillStrips();
+  Game.Points = 20000;  // room for the bet keys to matter
+
+  struct Snapshot {
+    int32_t real, fun, pending, totalBet, stake, funMode, gameMode, level, state, ladder, ended;
+    std::vector<PaylineRecord> lines;
+  };
+  auto snap = [] {
+    return Snapshot{Game.Points + RestInto(Game.Points), Game.FunPoints + RestInto(Game.FunPoints),
+                    Game.PendingWin, Game.TotalBet, Game.ExtraWildStake, Game.FunMode,
+                    Game.GameMode, Game.Level, GameState, RiskLadder.LadderActive,
+                    RiskLadder.LadderEnded, Paylines.Items()};
+  };
+
+  const int keys[] = {plat::KeySpace, plat::KeyReturn, plat::KeyUp, plat::KeyDown};
+  int32_t spinBet = Game.Bet, owner = Game.FunMode;
+  bool mouseDown = false;
+  int32_t stuckState = -1;
+  uint32_t stuckSince = game.now;
+  int spins = 0, takes = 0, freeGames = 0, gambles = 0, draws = 0, funTakes = 0;
+
+  for (int frame = 0; frame < kLedgerPasses; ++frame) {
+    SCOPED_TRACE("pass " + std::to_string(frame));
+    // Input: each key goes down or up now and then (it acts on release);
+    // the mouse clicks a control or, while wilds are placed, a cell.
+    // While the draw runs the player watches: a press would give it up.
+    const bool watching = GameState == 11;
+    for (int key : keys) {
+      if (!watching && roll(100) < 6) game.KeyDown(key);
+      else if (watching || roll(100) < 40) game.KeyUp(key);
+    }
+    if (mouseDown) {
+      game.LeftButton(plat::ScreenMouseX(), plat::ScreenMouseY(), false);
+      mouseDown = false;
+    } else if (!watching && roll(100) < 12) {
+      if (GameState == 4) {
+        const int32_t cell = static_cast<int32_t>(roll(kCellCount));
+        game.LeftButton(CellX(cell), CellY(cell), true);
+      } else {
+        const ControlSpot& s = kSpots[roll(sizeof kSpots / sizeof kSpots[0])];
+        game.LeftButton(s.x, s.y, true);
+      }
+      mouseDown = true;
+    }
+    if ((GameState == 1 || GameState == 2) && roll(100) < 3) fillStrips();
+
+    const Snapshot a = snap();
+    game.Frame(static_cast<uint32_t>(20 + roll(130)));
+    const Snapshot b = snap();
+
+    const int32_t lastBet = spinBet;
+    const int32_t lastOwner = owner;
+    int32_t realMoves = 0, funMoves = 0;
+    const int32_t bet = b.totalBet - a.totalBet;
+    const bool charged = bet > 0;
+    if (charged) {
+      ++spins;
+      if (a.gameMode == 1) ++freeGames;
+      spinBet = bet;
+      owner = b.funMode;
+      if (a.gameMode == 2) (owner == 1 ? funMoves : realMoves) -= bet + a.stake;
+    }
+    if (a.state == 11 && b.state == 12) {
+      ++draws;
+      owner = b.funMode;  // a prize goes where the mode says when it is taken
+    }
+
+    // What the unpaid lines of the last pass are worth at their spin's bet.
+    int32_t owedBefore = 0;
+    for (const PaylineRecord& l : a.lines)
+      if (l.WinAdded == 0) owedBefore += LinePay(l.WinSymbol, l.PayWeight, lastBet, a.level);
+
+    // A gamble may also start and end within one pass (Return, then Gamble).
+    const bool gambleMoved = a.ladder == 1 || b.ladder == 1 || (a.ended == 0 && b.ended == 1);
+    if (b.ladder == 1 && a.ladder == 0) ++gambles;
+    const bool took = (a.pending > 0 || owedBefore > 0) && b.pending == 0 && b.lines.empty() &&
+                      !gambleMoved && a.state != 11;
+    const bool carried = charged && b.pending > 0;  // priced by the start's clear
+    if (took && !carried) {
+      ++takes;
+      if (lastOwner == 1) ++funTakes;
+      (lastOwner == 1 ? funMoves : realMoves) += a.pending + owedBefore;
+    } else if (!gambleMoved && !(a.state == 11 && b.state == 12)) {
+      // Pending grows only by lines priced at their spin's bet.
+      int32_t priced = 0;
+      for (size_t i = 0; i < a.lines.size(); ++i) {
+        if (a.lines[i].WinAdded != 0) continue;
+        const bool stillOwed = i < b.lines.size() && b.lines[i].WinAdded == 0 &&
+                               b.lines[i].PaylineIndex == a.lines[i].PaylineIndex;
+        if (!stillOwed)
+          priced += LinePay(a.lines[i].WinSymbol, a.lines[i].PayWeight, lastBet, a.level);
+      }
+      ASSERT_EQ(b.pending - a.pending, priced)
+          << "pending win grew by other than its lines; states " << a.state << "->" << b.state
+          << " lines " << a.lines.size() << "->" << b.lines.size() << " owed " << owedBefore
+          << " real " << b.real - a.real << " fun " << b.fun - a.fun << " ladder " << a.ladder << b.ladder << " bigwin " << Game.BigWinActive;
+    }
+
+    const int32_t realLeft = b.real - a.real - realMoves;
+    ASSERT_TRUE(realLeft == 0 || (charged && a.gameMode == 2 && realLeft == 1000))
+        << "points moved by " << b.real - a.real << ", explained " << realMoves;
+    ASSERT_EQ(b.fun - a.fun, funMoves) << "fun points";
+    if (a.gameMode == 1 && b.gameMode == 1) {
+      ASSERT_EQ(a.funMode, b.funMode);
+    }
+
+    // The bet of an outstanding win or a turning spin is its spin's.
+    if (GameState == 0 || UnpaidLinesListed() || (Game.PendingWin > 0 && GameState < 10)) {
+      ASSERT_EQ(Game.Bet, spinBet) << "state " << GameState;
+    }
+
+    bool anyUsable = false;
+    for (const ControlSpot& s : kSpots) anyUsable = anyUsable || Usable(s.number);
+    if (anyUsable || GameState != stuckState) {
+      stuckState = anyUsable ? -1 : GameState;
+      stuckSince = game.now;
+    }
+    // The longest wait: a spin with its respin, or the draw's slow passes.
+    ASSERT_LT(game.now - stuckSince, 60000u) << "state " << GameState << " with no usable control";
+    if (Game.Points < 2000) Game.Points += 20000;  // keep playing; not a move of the game
+  }
+  RecordProperty("spins", spins);
+  EXPECT_GT(spins, 20);
+  EXPECT_GT(takes, 5);
+  EXPECT_GT(funTakes, 0);
+  EXPECT_GT(freeGames, 0);
+  EXPECT_GT(gambles, 0);
+  EXPECT_EQ(draws, 1);
+}
+
+}  // namespace
+}  // namespace zv
