@@ -4,6 +4,7 @@
 #include "controls/controls.h"
 #include "platform/gfx.h"
 #include "shell/base/game_record.h"
+#include "shell/base/main_controls.h"
 #include "shell/statistics.h"
 #include "support/game_harness.h"
 
@@ -18,13 +19,13 @@ TEST(PrizeDrawLoopTest, ADrawLeftOpenAtTheEndStillCountsForTheDay) {
   plat::SetFramePace(0);
   game.Frame();
   ASSERT_EQ(Game.DrawAvailable, 1) << "no draw recorded yet";
-  QueueControlEvent(5);
+  QueueControlEvent(kMinigameControl);
   game.Frame();
-  ASSERT_EQ(GameState, 10);
-  EXPECT_EQ(GetControlDisabled(1), 0) << "only the start stays usable";
-  EXPECT_EQ(GetControlDisabled(10), 1);
+  ASSERT_EQ(GameState, kStateDrawReady);
+  EXPECT_EQ(GetControlDisabled(kSpinControl), 0) << "only the start stays usable";
+  EXPECT_EQ(GetControlDisabled(kPaytableControl), 1);
   for (int i = 0; i < 20; ++i) game.Frame(50);
-  EXPECT_EQ(GameState, 10) << "waiting for the start press";
+  EXPECT_EQ(GameState, kStateDrawReady) << "waiting for the start press";
   game.Shutdown();
 
   Game.DrawAvailable = 1;
