@@ -261,8 +261,10 @@ TEST_F(TitleTest, TheEscapeThatSkippedTheTitleDoesNotReachTheGame) {
 }
 
 TEST_F(TitleTest, TitleMusicPlaysToItsEndAndCloseRequestsAreIgnored) {
-  // A short tune in its place, so the wait ends by itself.
-  MirrorData({{"Sound/intro.ogg", "Sound/klick.ogg"}});
+  // A one-second tune in its place, so the wait ends by itself. It plays in
+  // real time; a much shorter one can end within the two waits that take the
+  // close requests when a loaded machine stretches each 10 ms sleep.
+  MirrorData({{"Sound/intro.ogg", "Sound/Gewinn01.ogg"}});
   OpenDevices();
   Game.IntroEnabled = 0;
   Game.MusicVolume = 0;
