@@ -24,11 +24,22 @@ std::string FileNamePart(const std::string& path) {
   return p == std::string::npos ? path : path.substr(p + 1);
 }
 
+// The name of the design file being loaded, for its syntax-error texts.
+std::string g_designFileName;
+
+// A fault of the file itself, shown like the XML parser's own.
+[[noreturn]] void DesignSyntaxFailure(int32_t line, int32_t column, const std::string& text) {
+  FatalErrorExitTitled("Designdatei '" + g_designFileName + "' enth\xE4lt einen XML-Syntax-Fehler:\n" +
+                       "  Position " + std::to_string(line) + ", " + std::to_string(column) + " : " + text +
+                       "\n");
+}
+
 [[noreturn]] void ResourceFailure(const XmlNode& node, const char* what, const std::string& file) {
-  FatalErrorExitTitled("Pfad: " + node.Path + ".File\n" + what + " '" + FileNamePart(file) +
+  FatalErrorExitTitled("Pfad: " + node.Path() + ".File\n" + what + " '" + FileNamePart(file) +
                        "' konnte nicht geladen werden!");
 }
 
+constexpr int32_t kMaxTypefaceId = 0xFFFF;
 constexpr int32_t kExpressionFlags = kShareParentMap | kShareParentMemory;
 constexpr int32_t kDeclarationFlags = kShareParentMap | kShareParentMemory | kRunOnCompile | kFreeAfterRun;
 
@@ -39,7 +50,7 @@ void CompileDeclarations(const XmlNode& node, const std::string& attribute, cons
                          ScriptRecord* scope) {
   if (text.empty()) return;
   if (!CompileScript(-1, text, kDeclarationFlags, scope))
-    FatalErrorExitTitled("!Scriptfehler!\nPfad: " + node.Path + "." + attribute +
+    FatalErrorExitTitled("!Scriptfehler!\nPfad: " + node.Path() + "." + attribute +
                          "\nFehler: " + GetLastScriptError());
 }
 
@@ -48,7 +59,7 @@ ScriptRecord* CompileScope(const XmlNode& node, int32_t flags, ScriptRecord* par
   if (text.empty()) return CompileScript(-1, "0", flags, parent);
   ScriptRecord* scope = CompileScript(-1, text, flags, parent);
   if (!scope)
-    FatalErrorExitTitled("!Scriptfehler!\nPfad: " + node.Path + ".Parameters\nFehler: " +
+    FatalErrorExitTitled("!Scriptfehler!\nPfad: " + node.Path() + ".Parameters\nFehler: " +
                          GetLastScriptError());
   return scope;
 }
@@ -202,7 +213,7 @@ ScriptRecord* XmlAttributeScript(const XmlNode& node, const std::string& name, c
   const std::string& t = node.Attribute(name);
   ScriptRecord* script = CompileScript(-1, t.empty() ? def : t, flags, parent);
   if (!script)
-    FatalErrorExitTitled("!Scriptfehler!\nPfad: " + node.Path + "." + name + "\nFehler: " +
+    FatalErrorExitTitled("!Scriptfehler!\nPfad: " + node.Path() + "." + name + "\nFehler: " +
                          GetLastScriptError());
   return script;
 }
@@ -262,12 +273,12 @@ void LoadDesignResources(const XmlNode& node, const std::string& folder) {
       TypefaceResource* t = slot.get();
       const std::string& idText = child.Attribute("ID");
       if (!idText.empty()) {
-        // Negative IDs have no entry.
-        int32_t id = TextToInteger(idText);
-        if (id >= 0) {
-          if (static_cast<size_t>(id) >= L.TypefaceIdTable.size()) L.TypefaceIdTable.resize(static_cast<size_t>(id) + 1);
-          L.TypefaceIdTable[static_cast<size_t>(id)] = t;
-        }
+        // The table is indexed by ID: a large one would take its size.
+        const int32_t id = TextToInteger(idText);
+        if (id < 0 || id > kMaxTypefaceId)
+          DesignSyntaxFailure(child.Line, child.Column, "Typeface-ID au\xDF" "erhalb 0\x96" "65535");
+        if (static_cast<size_t>(id) >= L.TypefaceIdTable.size()) L.TypefaceIdTable.resize(static_cast<size_t>(id) + 1);
+        L.TypefaceIdTable[static_cast<size_t>(id)] = t;
       }
       if (t->Font) FreeFont(t->Font);
       FontObject* clone = CloneFont(cached->second, -1);
@@ -374,12 +385,9 @@ int32_t LoadDesignFile(const std::string& path) {
                   {"MouseMove", 8},  {"MouseDown", 16},  {"MouseUp", 32},
                   {"MouseClick", 32}, {"MouseDoubleClick", 64}, {"MousePush", 128}};
   ContentTypeMap = {{"Controls", 1}, {"Items", 2}};
-  const std::string fileName = FileNamePart(path);
-  if (!doc) FatalErrorExitTitled("Designdatei '" + fileName + "' konnte nicht geladen werden!");
-  if (doc->Status != 0)
-    FatalErrorExitTitled("Designdatei '" + fileName + "' enth\xE4lt einen XML-Syntax-Fehler:\n" + "  Position " +
-                         std::to_string(doc->ErrorLine) + ", " + std::to_string(doc->ErrorColumn) + " : " +
-                         doc->ErrorText + "\n");
+  g_designFileName = FileNamePart(path);
+  if (!doc) FatalErrorExitTitled("Designdatei '" + g_designFileName + "' konnte nicht geladen werden!");
+  if (doc->Status != 0) DesignSyntaxFailure(doc->ErrorLine, doc->ErrorColumn, doc->ErrorText);
   size_t slash = path.find_last_of("/\\");
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   if (doc->Root) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 #include <csetjmp>
@@ -13,13 +14,11 @@
 namespace plat {
 namespace {
 
-// Larger pictures are refused before any memory is taken for them.
-constexpr int64_t kMaxSide = 16384;
-constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;
+// Larger pictures are refused from their header, before any memory is taken
+// for them. The game's largest picture is 1800 x 1600.
+constexpr int64_t kMaxSide = 4096;
 
-bool SizeOk(int64_t w, int64_t h) {
-  return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
-}
+bool SizeOk(int64_t w, int64_t h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide; }
 
 bool DecodePng(const void* data, size_t size, Image& out) {
   png_image img;
@@ -47,19 +46,50 @@ struct JpegError {
   std::jmp_buf jump;
 };
 
-void JpegFail(j_common_ptr cinfo) {
+[[noreturn]] void JpegFail(j_common_ptr cinfo) {
   auto* err = reinterpret_cast<JpegError*>(cinfo->err);
   std::longjmp(err->jump, 1);
 }
 
-void JpegQuiet(j_common_ptr, int) {}
+// Warnings about the picture data (cut short, damaged) fail the load: the
+// decoder would fill in grey. Other warnings (odd metadata) are no fault.
+void JpegWarning(j_common_ptr cinfo, int level) {
+  if (level >= 0) return;
+  switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_BOGUS_PROGRESSION:
+      JpegFail(cinfo);
+    default:
+      break;
+  }
+}
+
+// A progressive file may hold hundreds of valid scans, each a pass over the
+// whole picture, and a small file can keep the decoder busy for a minute.
+// The work is bounded as scans x pixels: sixteen passes over the largest
+// picture allowed (a usual progressive file has up to ten scans).
+constexpr int64_t kMaxJpegScanPixels = 16 * kMaxSide * kMaxSide;
+
+void JpegProgress(j_common_ptr cinfo) {
+  const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (static_cast<int64_t>(d->input_scan_number) * d->image_width * d->image_height > kMaxJpegScanPixels)
+    JpegFail(cinfo);
+}
 
 bool DecodeJpeg(const void* data, size_t size, Image& out) {
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = JpegFail;
-  err.mgr.emit_message = JpegQuiet;
+  err.mgr.emit_message = JpegWarning;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = JpegProgress;
   // Kept outside the jump's reach so it is freed on the error path too.
   std::vector<uint8_t>* rows = new std::vector<uint8_t>();
   if (setjmp(err.jump)) {
@@ -68,6 +98,7 @@ bool DecodeJpeg(const void* data, size_t size, Image& out) {
     return false;
   }
   jpeg_create_decompress(&cinfo);
+  cinfo.progress = &progress;
   jpeg_mem_src(&cinfo, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
   if (!SizeOk(cinfo.image_width, cinfo.image_height)) {

@@ -120,8 +120,12 @@ KerningEntry* AddPair(FontData* data, int32_t left, int32_t right, int32_t amoun
   KerningEntry& e = data->kerningList.emplace_back();
   e.pairCode = static_cast<int64_t>(left & 0xFF) * 65536 + (right & 0xFF);
   e.amount = amount;
+  // A chain holds each pair once: lookups find the first one added, so a
+  // repeated pair stays in the list only. A chain is then at most
+  // 65536 / 701 entries long, however many pairs a font file repeats.
   KerningEntry** slot = &data->buckets[static_cast<size_t>(e.pairCode % kKerningBuckets)];
-  while (*slot) slot = &(*slot)->next;
+  for (; *slot; slot = &(*slot)->next)
+    if ((*slot)->pairCode == e.pairCode) return &e;
   *slot = &e;
   return &e;
 }

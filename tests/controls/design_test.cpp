@@ -1,11 +1,21 @@
 // The design file: resources read once per file, the attribute readers'
 // defaults, control types and the fatal texts of a broken file.
 #include "control_fixture.h"
+#include "controls/xml.h"
 
 namespace zv::test {
 namespace {
 
 using ControlDesignTest = ControlTest;
+
+// `levels` copies of open, then as many of close, between head and tail.
+std::string Nested(const std::string& head, const std::string& open, const std::string& close, int levels,
+                   const std::string& tail) {
+  std::string xml = head;
+  for (int i = 0; i < levels; ++i) xml += open;
+  for (int i = 0; i < levels; ++i) xml += close;
+  return xml + tail;
+}
 // The sound thread of the fixture makes forking unsafe: children start afresh.
 class ControlDesignDeathTest : public ControlTest {
  protected:
@@ -64,6 +74,38 @@ TEST_F(ControlDesignTest, TypefaceIdsGrowTheTableAndALaterTypefaceTakesTheEntryO
   ASSERT_NE(one, nullptr);
   EXPECT_FLOAT_EQ(one->size, 2.0f);
   EXPECT_NE(L.TypefaceResources.at("One")->Font, L.TypefaceResources.at("Three")->Font);
+}
+
+TEST_F(ControlDesignTest, TheHighestTypefaceIdIsTaken) {
+  Load("<D><Resources Directory=\"pics\"><Typeface Name=\"A\" File=\"Font/tahoma.tf\" ID=\"65535\"/>"
+       "<Typeface Name=\"B\" File=\"Font/tahoma.tf\" ID=\"0\"/></Resources></D>");
+  ASSERT_EQ(ControlLayer.TypefaceIdTable.size(), 65536u);
+  EXPECT_EQ(ControlLayer.TypefaceIdTable[65535], ControlLayer.TypefaceResources.at("A").get());
+  EXPECT_EQ(ControlLayer.TypefaceIdTable[0], ControlLayer.TypefaceResources.at("B").get());
+}
+
+TEST_F(ControlDesignTest, NestingStopsBelowTheDeepestAllowedLevel) {
+  // Far deeper than allowed: refused where the first level too many opens,
+  // without building the rest.
+  std::unique_ptr<XmlDocument> deep = ParseXml(Nested("", "<e>", "</e>", 100000, ""));
+  EXPECT_NE(deep->Status, 0);
+  EXPECT_EQ(deep->ErrorText, "zu tief verschachtelt");
+  EXPECT_EQ(deep->ErrorLine, 1);
+  EXPECT_EQ(deep->ErrorColumn, 3 * kMaxXmlDepth + 1);
+
+  // At the limit the document stands, and the deepest path is built on demand.
+  std::unique_ptr<XmlDocument> full = ParseXml(Nested("", "<e>", "</e>", kMaxXmlDepth, ""));
+  ASSERT_EQ(full->Status, 0);
+  const XmlNode* n = full->Root.get();
+  while (!n->Children.empty()) n = n->Children.back().get();
+  std::string want;
+  for (int i = 0; i < kMaxXmlDepth; ++i) want += "/e";
+  EXPECT_EQ(n->Path(), want);
+
+  // Item templates as deep as the limit allows load.
+  Load(Nested("<D><ControlType Name=\"T\" Parameters=\"X.i\">", "<Content Type=\"Items\">", "</Content>",
+              kMaxXmlDepth - 2, "</ControlType></D>"));
+  EXPECT_EQ(ControlLayer.ItemTemplates.size(), static_cast<size_t>(kMaxXmlDepth - 2));
 }
 
 TEST_F(ControlDesignTest, SoundsShareOneLoadAndKeepTheirVolume) {
@@ -209,6 +251,13 @@ TEST_F(ControlDesignDeathTest, BrokenFilesEndWithTheirTexts) {
        "!Scriptfehler!\nPfad: /D/ControlType/Design[2]/I[2].X\nFehler: Syntaktischer Fehler"},
       {"resource variables", "<D><Resources Variables=\"a.i = \"/></D>",
        "!Scriptfehler!\nPfad: /D/Resources.Variables\nFehler: "},
+      // The 257th level opens at column 3 * 256 + 1.
+      {"nested too deep", Nested("<D>", "<e>", "</e>", 30000, "</D>"),
+       "Designdatei 'Design.xml' enth\xE4lt einen XML-Syntax-Fehler:\n  Position 1, 769 : zu tief verschachtelt\n]"},
+      {"item templates nested too deep",
+       Nested("<D>\n<ControlType Name=\"T\">\n", "<Content Type=\"Items\">", "</Content>", 30000,
+              "</ControlType></D>"),
+       "Designdatei 'Design.xml' enth\xE4lt einen XML-Syntax-Fehler:\n  Position 3, 5589 : zu tief verschachtelt\n]"},
   };
   for (const Case& c : cases) {
     const std::string path = c.xml.empty() ? "ui/Design.xml" : Write(c.xml);
@@ -226,6 +275,25 @@ TEST_F(ControlDesignDeathTest, BrokenFilesEndWithTheirTexts) {
         },
         ::testing::ExitedWithCode(0), pattern)
         << c.name;
+  }
+}
+
+TEST_F(ControlDesignDeathTest, TypefaceIdsOutsideSixteenBitsAreDesignFileErrors) {
+  for (const char* id : {"$7FFFFFFF", "65536", "-1", "$FFFFFFFF"}) {
+    const std::string path = Write(std::string("<D><Resources Directory=\"pics\">\n") +
+                                   "  <Typeface Name=\"A\" File=\"Font/tahoma.tf\"/>\n" +
+                                   "  <Typeface Name=\"B\" File=\"Font/tahoma.tf\" ID=\"" + id + "\"/>\n" +
+                                   "</Resources></D>");
+    EXPECT_EXIT(
+        {
+          BoxesToStderr();
+          LoadDesignFile(path);
+          std::exit(3);
+        },
+        ::testing::ExitedWithCode(0),
+        "box\\[Zorvane\\|Designdatei 'Design.xml' enth\xE4lt einen XML-Syntax-Fehler:\n"
+        "  Position 3, 3 : Typeface-ID au\xDF" "erhalb 0\x96" "65535\n\\]")
+        << id;
   }
 }
 

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include "platform/gfx.h"
 
@@ -138,7 +140,8 @@ TEST(PngDecoding, PixelsAndAlphaSurviveTheRoundTrip) {
   EXPECT_FALSE(DecodeImage(file.data(), file.size(), img));
 }
 
-TEST(JpegDecoding, GreyPictureExpandsToOpaqueRgb) {
+// A grey JPEG of w x h, every pixel `grey`; progressive with the given scans.
+std::vector<uint8_t> Jpeg(int w, int h, uint8_t grey = 200, const std::vector<jpeg_scan_info>& scans = {}) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -146,24 +149,71 @@ TEST(JpegDecoding, GreyPictureExpandsToOpaqueRgb) {
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
   jpeg_mem_dest(&c, &out, &outSize);
-  c.image_width = 8;
-  c.image_height = 8;
+  c.image_width = static_cast<JDIMENSION>(w);
+  c.image_height = static_cast<JDIMENSION>(h);
   c.input_components = 1;
   c.in_color_space = JCS_GRAYSCALE;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 100, TRUE);
+  if (!scans.empty()) {
+    c.scan_info = scans.data();
+    c.num_scans = static_cast<int>(scans.size());
+  }
   jpeg_start_compress(&c, TRUE);
-  uint8_t row[8];
-  std::memset(row, 200, sizeof row);
-  while (c.next_scanline < 8) {
-    JSAMPROW r = row;
+  std::vector<uint8_t> row(static_cast<size_t>(w), grey);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW r = row.data();
     jpeg_write_scanlines(&c, &r, 1);
   }
   jpeg_finish_compress(&c);
   jpeg_destroy_compress(&c);
   std::vector<uint8_t> file(out, out + outSize);
   std::free(out);
+  return file;
+}
 
+// The JPEG with its frame header claiming w x h.
+std::vector<uint8_t> JpegClaiming(std::vector<uint8_t> f, int w, int h) {
+  for (size_t i = 2; i + 8 < f.size(); ++i) {
+    if (f[i] == 0xFF && f[i + 1] == 0xC0) {
+      f[i + 5] = static_cast<uint8_t>(h >> 8);
+      f[i + 6] = static_cast<uint8_t>(h);
+      f[i + 7] = static_cast<uint8_t>(w >> 8);
+      f[i + 8] = static_cast<uint8_t>(w);
+      break;
+    }
+  }
+  return f;
+}
+
+std::vector<uint8_t> Png(int w, int h) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width = static_cast<png_uint_32>(w);
+  img.height = static_cast<png_uint_32>(h);
+  img.format = PNG_FORMAT_GRAY;
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h, 50);
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&img, nullptr, &size, 0, px.data(), 0, nullptr);
+  std::vector<uint8_t> file(size);
+  png_image_write_to_memory(&img, file.data(), &size, 0, px.data(), 0, nullptr);
+  return file;
+}
+
+// The PNG with its header claiming w x h (the header's checksum made anew).
+std::vector<uint8_t> PngClaiming(std::vector<uint8_t> f, uint32_t w, uint32_t h) {
+  for (int i = 0; i < 4; ++i) {
+    f[16 + i] = static_cast<uint8_t>(w >> (24 - 8 * i));
+    f[20 + i] = static_cast<uint8_t>(h >> (24 - 8 * i));
+  }
+  const uint32_t crc = static_cast<uint32_t>(crc32(0, &f[12], 17));
+  for (int i = 0; i < 4; ++i) f[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  return f;
+}
+
+TEST(JpegDecoding, GreyPictureExpandsToOpaqueRgb) {
+  std::vector<uint8_t> file = Jpeg(8, 8);
   Image img;
   ASSERT_TRUE(DecodeImage(file.data(), file.size(), img));
   EXPECT_EQ(img.width, 8);
@@ -173,6 +223,98 @@ TEST(JpegDecoding, GreyPictureExpandsToOpaqueRgb) {
   EXPECT_EQ(p[0], p[1]);
   EXPECT_EQ(p[1], p[2]);
   EXPECT_EQ(p[3], 255);
+}
+
+// The longest progression a grey picture can have: each coefficient in a
+// scan of its own, then refined bit by bit.
+std::vector<jpeg_scan_info> EveryCoefficientBitByBit() {
+  std::vector<jpeg_scan_info> scans;
+  for (int k = 0; k < 64; ++k) {
+    for (int ah = 0; ah <= 10; ++ah) {
+      jpeg_scan_info s{};
+      s.comps_in_scan = 1;
+      s.Ss = s.Se = k;
+      s.Ah = ah == 0 ? 0 : 11 - ah;
+      s.Al = 10 - ah;
+      scans.push_back(s);
+    }
+  }
+  return scans;
+}
+
+TEST(JpegDecoding, ProgressiveScansAreBoundedByThePixelsTheyPassOver) {
+  const std::vector<jpeg_scan_info> longest = EveryCoefficientBitByBit();
+  Image img;
+  // A small picture may take every scan of them.
+  std::vector<uint8_t> small = Jpeg(64, 64, 90, longest);
+  ASSERT_TRUE(DecodeImage(small.data(), small.size(), img));
+  EXPECT_NEAR(img.rgba[0], 90, 2);
+  // Over 640 x 640 pixels the same 704 scans are more work than sixteen
+  // passes over the largest picture.
+  std::vector<uint8_t> large = Jpeg(640, 640, 90, longest);
+  EXPECT_FALSE(DecodeImage(large.data(), large.size(), img));
+}
+
+// Where `what` first stands in the file, 0 when nowhere.
+size_t Find(const std::vector<uint8_t>& file, const std::vector<uint8_t>& what) {
+  for (size_t i = 1; i + what.size() <= file.size(); ++i)
+    if (std::memcmp(&file[i], what.data(), what.size()) == 0) return i;
+  return 0;
+}
+
+std::vector<uint8_t> Cut(const std::vector<uint8_t>& file, size_t size) {
+  return {file.begin(), file.begin() + static_cast<long>(size)};
+}
+
+TEST(PictureDecoding, CutOrDamagedPictureDataFails) {
+  const std::vector<uint8_t> jpeg = Jpeg(64, 64, 10), png = Png(32, 32);
+  const size_t scan = Find(jpeg, {0xFF, 0xDA}), idat = Find(png, {'I', 'D', 'A', 'T'});
+  ASSERT_GT(scan, 0u);
+  ASSERT_GT(idat, 0u);
+  Image img;
+  ASSERT_TRUE(DecodeImage(jpeg.data(), jpeg.size(), img));
+  ASSERT_TRUE(DecodeImage(png.data(), png.size(), img));
+  std::vector<uint8_t> jpegMarker = jpeg, pngDamaged = png;
+  jpegMarker[scan + 30] = 0xFF;  // an end marker inside the picture data
+  jpegMarker[scan + 31] = 0xD9;
+  pngDamaged[idat + 6] ^= 0x55;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> file;
+  } cases[] = {
+      {"JPEG cut inside the picture data", Cut(jpeg, scan + 40)},
+      {"JPEG cut before its end marker", Cut(jpeg, jpeg.size() - 2)},
+      {"JPEG with a marker inside the picture data", jpegMarker},
+      {"JPEG of the largest size without its data", JpegClaiming(Cut(jpeg, scan + 20), 4096, 4096)},
+      {"PNG cut inside the picture data", Cut(png, idat + 8)},
+      {"PNG cut inside the last chunk's checksum", Cut(png, png.size() - 14)},
+      {"PNG with a damaged byte of picture data", pngDamaged},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(DecodeImage(c.file.data(), c.file.size(), img)) << c.what;
+}
+
+TEST(PictureDecoding, SizesBeyondTheCapAreRefusedFromTheHeader) {
+  size_t off, stride;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {"PNG as wide as the cap", Png(4096, 1), true},
+      {"PNG one pixel wider", Png(4097, 1), false},
+      {"PNG of a few bytes claiming 8192 x 8192", PngClaiming(Png(1, 1), 8192, 8192), false},
+      {"PNG claiming the cap without its data", PngClaiming(Png(1, 1), 4096, 4096), false},
+      {"JPEG as high as the cap", Jpeg(8, 4096), true},
+      {"JPEG one pixel higher", Jpeg(8, 4097), false},
+      {"JPEG claiming 8192 x 8192", JpegClaiming(Jpeg(8, 8), 8192, 8192), false},
+      {"BMP as wide as the cap", BmpShell(4096, 1, 24, false, 0, off, stride), true},
+      {"BMP one pixel wider", BmpShell(4097, 1, 24, false, 0, off, stride), false},
+  };
+  for (const Case& c : cases) {
+    Image img;
+    EXPECT_EQ(DecodeImage(c.file.data(), c.file.size(), img), c.decodes) << c.what;
+  }
 }
 
 TEST(Textures, KeepTheirSizeWithoutAScreen) {

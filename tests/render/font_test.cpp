@@ -258,6 +258,28 @@ TEST_F(FontTest, GlyphTableRules) {
   EXPECT_EQ(GetKerning(1, 65 * 65536 + 86), -3);
 }
 
+TEST_F(FontTest, ARepeatedKerningPairIsKeptOnceInItsChain) {
+  // A file repeating one pair 100,000 times, then a pair of the same bucket.
+  std::vector<FontKerning> pairs(100000, FontKerning{65, 86, -3});
+  pairs[1].amount = -9;
+  const int64_t code = 65 * 65536 + 86, neighbour = 8 * 65536 + 9;
+  ASSERT_EQ(code % kKerningBuckets, neighbour % kKerningBuckets);
+  pairs.push_back({8, 9, 4});
+  std::vector<uint8_t> file = assetgen::FontFileStart();
+  assetgen::AppendFontChunk(file, assetgen::kFontChunkKerning, assetgen::FontKerningTableBody(pairs));
+  assetgen::AppendFontChunk(file, assetgen::kFontChunkEnd, {});
+  FontObject* f = Load(file);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(GetKerning(f, code), -3);
+  EXPECT_EQ(GetKerning(f, neighbour), 4);
+  EXPECT_EQ(f->data->kerningList.size(), pairs.size());
+  // Adding and looking up walk one chain, and it holds two entries.
+  int chain = 0;
+  for (const KerningEntry* e = f->data->buckets[static_cast<size_t>(code % kKerningBuckets)]; e; e = e->next)
+    ++chain;
+  EXPECT_EQ(chain, 2);
+}
+
 TEST_F(FontTest, DamagedAndHostileFilesStopReadingSafely) {
   const std::vector<uint8_t> image = Bmp(8, 8);
   std::vector<uint8_t> good = assetgen::WriteBinaryFont(image, {{65, 0, 0, 3, 20, 0, 0, 1, 1}},

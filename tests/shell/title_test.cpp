@@ -261,9 +261,8 @@ TEST_F(TitleTest, TheEscapeThatSkippedTheTitleDoesNotReachTheGame) {
 }
 
 TEST_F(TitleTest, TitleMusicPlaysToItsEndAndCloseRequestsAreIgnored) {
-  // A one-second tune in its place, so the wait ends by itself. It plays in
-  // real time; a much shorter one can end within the two waits that take the
-  // close requests when a loaded machine stretches each 10 ms sleep.
+  // A short tune in its place, so the wait ends by itself; long enough that a
+  // loaded machine still polls the close requests several times before it ends.
   MirrorData({{"Sound/intro.ogg", "Sound/Gewinn01.ogg"}});
   OpenDevices();
   Game.IntroEnabled = 0;
