@@ -1,5 +1,6 @@
 // The high-score service: its settings, the GET client, the submission and
 // the list.
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr const char* kServicePath = "/highscore/highscore.php";
 constexpr int kHttpPort = 80;
-int g_httpPort = kHttpPort;
 
 bool IsPlainHost(const std::string& host) {
   if (host.empty() || host.size() > 253) return false;
@@ -47,8 +47,6 @@ bool FitsRequestLine(const std::string& url) {
 }  // namespace
 
 void CreateHighscoreRows() { HighscoreRows.clear(); }
-
-void SetHttpPortForTests(int port) { g_httpPort = port > 0 ? port : kHttpPort; }
 
 void LoadHighscoreServiceSettings() {
   std::string host, salt;
@@ -76,26 +74,41 @@ void ProbeNetworkService() {
   }
 }
 
+std::string HttpAnswerBody(std::string answer) {
+  const size_t split = answer.find("\r\n\r\n");
+  if (split != std::string::npos) answer.erase(0, split + 4);
+  return answer;
+}
+
 std::string HttpGetText(const std::string& url, int32_t timeoutMs) {
   if (!FitsRequestLine(url)) return "";
-  const int connection = plat::OpenTcpConnection(plat::ExtractUrlHost(url), g_httpPort);
+  // One deadline covers the whole request: the name lookup, the connect and
+  // every read. It is measured on the steady system clock, which no scripted
+  // or jumping game clock can stretch.
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max<int32_t>(timeoutMs, 0));
+  const auto msLeft = [&deadline] {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<uint32_t>(std::max<int64_t>(left, 0));
+  };
+  const int connection = plat::OpenTcpConnection(plat::ExtractUrlHost(url), kHttpPort, msLeft());
   if (connection == 0) return "";
   plat::SendNetworkText(connection, "GET " + url + " HTTP/1.0\r\n\r\n");
 
   std::vector<char> buffer(plat::kNetworkBufferSize);
   std::string text;
-  // Measured on the steady system clock, which no scripted or jumping game
-  // clock can stretch.
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool cut = false;
   for (;;) {
     plat::SleepMs(10);
     if (plat::PollConnection(connection) == 2) {
-      // Each read waits for more, so the batch is the whole answer: it ends
-      // at the service's close, a failed read, or the size bound.
+      // The batch is the whole answer: it ends at the service's close, a
+      // failed read, the size bound, or the deadline. An answer the deadline
+      // cuts counts as none: its rest might have changed its meaning.
       for (;;) {
         const int n = plat::ReceiveConnectionBytes(connection, buffer.data(),
-                                                   static_cast<int>(buffer.size()));
+                                                   static_cast<int>(buffer.size()), msLeft());
+        if (n == plat::kReceiveTimedOut) cut = true;
         if (n <= 0) break;
         // The answer is 8-bit text: a zero byte ends what this read gave.
         size_t len = 0;
@@ -106,8 +119,7 @@ std::string HttpGetText(const std::string& url, int32_t timeoutMs) {
           break;
         }
       }
-      const size_t split = text.find("\r\n\r\n");
-      if (split != std::string::npos) text.erase(0, split + 4);
+      text = HttpAnswerBody(std::move(text));
       // The connection is done after a batch; waiting on would only hold the
       // game still.
       break;
@@ -115,7 +127,7 @@ std::string HttpGetText(const std::string& url, int32_t timeoutMs) {
     if (Clock::now() > deadline) break;
   }
   plat::CloseConnection(connection);
-  return text;
+  return cut ? std::string() : text;
 }
 
 std::string RemoveUtf8Signatures(std::string text) {

@@ -34,10 +34,13 @@ void LoadHighscoreServiceSettings();
 // notice.
 void ProbeNetworkService();
 
-// GET of a whole URL over HTTP/1.0 on port 80; the answer's body or "".
+// GET of a whole URL over HTTP/1.0 on port 80; the answer's body, or "" when
+// none came. The whole request (name lookup, connect, every read) ends within
+// `timeoutMs`; an answer cut off by it gives "".
 std::string HttpGetText(const std::string& url, int32_t timeoutMs);
-// Test seam: the port HttpGetText connects to (0 restores 80).
-void SetHttpPortForTests(int port);
+// What follows the first CR LF CR LF (the status line and headers), or the
+// whole answer without one.
+std::string HttpAnswerBody(std::string answer);
 
 // Every UTF-8 signature (EF BB BF) removed.
 std::string RemoveUtf8Signatures(std::string text);

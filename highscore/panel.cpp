@@ -18,12 +18,33 @@ namespace {
 constexpr int32_t kPanelGraphic = 63;
 constexpr int32_t kTitleFont = 11;
 constexpr int32_t kRowFont = 8;
+// The longest name the game itself submits.
+constexpr size_t kShownNameLength = 20;
+// Rows start 80 pixels into the panel and keep this far off its right edge.
+constexpr float kRowLeft = 80;
+constexpr float kRowRightMargin = 10;
 
-// Rank, name and points, e.g. "3 - Lucky Star - 1234.56".
+// Rank, name and points, e.g. "3 - Lucky Star - 1234.56". The name is shown
+// as it can be drawn on one row inside the panel: control bytes (a line end
+// would split the row) dropped, at most 20 characters, and cut further while
+// the row would run past the panel's edge. The row itself keeps the bytes
+// the service sent.
 std::string RowText(size_t index) {
   const HighscoreRow& row = HighscoreRows[index];
-  return plat::FormatInt(static_cast<int64_t>(index) + 1) + " - " + row.PlayerName + " - " +
-         plat::FormatAmount(row.PlayerPoints);
+  std::string name;
+  for (char ch : row.PlayerName) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 32 || c == 127) continue;
+    if (name.size() == kShownNameLength) break;
+    name += ch;
+  }
+  const std::string rank = plat::FormatInt(static_cast<int64_t>(index) + 1) + " - ";
+  const std::string points = " - " + plat::FormatAmount(row.PlayerPoints);
+  const FontObject* font = GetTextObject(kRowFont);
+  const float room = static_cast<float>(HighscorePanelBox.PanelWidth) - kRowLeft - kRowRightMargin;
+  while (font && !name.empty() && GetTextWidth(kRowFont, rank + name + points, font->size) > room)
+    name.pop_back();
+  return rank + name + points;
 }
 
 }  // namespace
@@ -60,7 +81,7 @@ void HighscoreListKey() {
 
 std::vector<HighscorePanelLine> HighscorePanelLines() {
   std::vector<HighscorePanelLine> lines;
-  const float x = static_cast<float>(HighscorePanelBox.X) + 80;
+  const float x = static_cast<float>(HighscorePanelBox.X) + kRowLeft;
   const float y = static_cast<float>(HighscorePanelBox.Y);
   if (Game.HighscoreNameEntry != 0) {
     lines.push_back({"Enter Your Name:", x, y + 150});

@@ -18,23 +18,29 @@ inline constexpr uint32_t kNetworkWaitMs = 5000;
 bool StartNetwork();
 
 // Resolves `host` (a name or a dotted address) and connects to `port`; 0 when
-// the host is unknown, refuses, or no connect completes within `waitMs`.
+// the host is unknown, refuses, or the name lookup and the connect together
+// take longer than `waitMs`. The lookup is glibc's asynchronous one, waited
+// for on the caller's thread no longer than the time left.
 int OpenTcpConnection(const std::string& host, int port, uint32_t waitMs = kNetworkWaitMs);
 // The whole text in one send; bytes sent, below 0 on an error.
 int SendNetworkText(int connection, const std::string& text);
 // Does not wait: 0 nothing waiting, 2 data (or the peer's close) waiting,
 // 4 closed or failed.
 int PollConnection(int connection);
-// Waits for at least one byte or the close: bytes read, 0 when the peer has
-// closed, below 0 on an error or after kNetworkWaitMs without any data.
-int ReceiveConnectionBytes(int connection, char* buffer, int length);
+// Waits up to `waitMs` for at least one byte or the close: bytes read, 0 when
+// the peer has closed, kReceiveTimedOut when nothing came in time, another
+// value below 0 on an error.
+inline constexpr int kReceiveTimedOut = -2;
+int ReceiveConnectionBytes(int connection, char* buffer, int length,
+                           uint32_t waitMs = kNetworkWaitMs);
 void CloseConnection(int connection);
 
 // The host part of an absolute URL: after "scheme://" and any "user@", up to
 // the port, path, query or fragment; brackets of an IPv6 literal removed.
 std::string ExtractUrlHost(const std::string& url);
-// Every byte but A-Z a-z 0-9 - . _ ~ becomes "%" and two upper-case hex
-// digits, so a value can't add to or end the query it goes into.
+// Every byte but ! $ ' ( ) * , - . / 0-9 : ; @ A-Z _ a-z ~ becomes "%" and
+// two upper-case hex digits, so a value can't add to or end the query it goes
+// into (& = ? # + are encoded too).
 std::string PercentEncodeUrl(const std::string& text);
 
 // Traditional DES crypt(3): 13 characters beginning with the salt's first

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the data tool and the tests need.
+# Installs the Debian packages the build, the data tool and the tests need,
+# and any named as arguments.
 # Runs apt-get as root, through sudo otherwise; does nothing when all are present.
 set -euo pipefail
 
@@ -14,6 +15,8 @@ PACKAGES=(
   liblua5.4-dev
   xvfb xauth
 )
+# Callers may ask for more (the fuzz build adds its compiler).
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -18,3 +18,5 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The sanitizer build reuses the game data the first build generated.
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DZORVANE_SANITIZE=ON -DZORVANE_BENCH=OFF \
   -DZORVANE_DATA_FROM="$PWD/build/data"
+# The fuzz targets: a third build (clang), each run briefly so they keep working.
+bash scripts/fuzz.sh 20 "$PWD/build/data"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -36,12 +37,12 @@ class HighscoreTest : public ::testing::Test {
   }
   void TearDown() override {
     plat::SetMessageBoxHook(nullptr);
-    SetHttpPortForTests(0);
+    testing::RouteHttpTo(0);
     HighscoreServiceUrl.clear();
     TokenSalt.clear();
     CreateHighscoreRows();
   }
-  void Serve(FakeHttpServer& server) { SetHttpPortForTests(server.port()); }
+  void Serve(FakeHttpServer& server) { testing::RouteHttpTo(server.port()); }
   std::vector<std::pair<std::string, std::string>> boxes_;
 };
 
@@ -111,8 +112,24 @@ TEST_F(HighscoreTest, FetchResultsForEmptyAndRowlessAnswers) {
     EXPECT_EQ(FetchHighscoreList(), c.result) << c.answer;
     EXPECT_TRUE(HighscoreRows.empty());
   }
-  SetHttpPortForTests(testing::ClosedLoopbackPort());
+  testing::RouteHttpTo(testing::ClosedLoopbackPort());
   EXPECT_EQ(FetchHighscoreList(), 0);
+}
+
+TEST_F(HighscoreTest, ATricklingServiceHoldsNeitherRequestPastItsTimeOut) {
+  // Each request's answer goes on for 20 s, a row at a time.
+  FakeAnswer trickle{{kHttpOk}, 200, 0};
+  for (int i = 0; i < 100; ++i) trickle.pieces.push_back("A|1|");
+  FakeHttpServer server(std::vector<FakeAnswer>{trickle, trickle});
+  Serve(server);
+  HighscoreRows.push_back({"old", 1});
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(FetchHighscoreList(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5500));
+  EXPECT_TRUE(HighscoreRows.empty()) << "a cut answer brings no rows";
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(SubmitHighscore(100, "Lucky", 123456789), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5500));
 }
 
 TEST_F(HighscoreTest, SubmissionQueryCarriesTheEncodedNameAndItsToken) {
@@ -177,7 +194,7 @@ TEST_F(HighscoreTest, ShowingTheListNeedsTheNetwork) {
   // With the network the panel opens even when the answer brings nothing.
   boxes_.clear();
   Game.NetworkAvailable = 1;
-  SetHttpPortForTests(testing::ClosedLoopbackPort());
+  testing::RouteHttpTo(testing::ClosedLoopbackPort());
   ShowHighscoreList();
   EXPECT_EQ(Game.HighscoreListShown, 1);
   EXPECT_TRUE(HighscoreRows.empty());

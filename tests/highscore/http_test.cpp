@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "highscore/highscore.h"
@@ -16,9 +18,9 @@ const std::string kUrl = "http://127.0.0.1/highscore/highscore.php";
 
 class HttpGetTest : public ::testing::Test {
  protected:
-  void TearDown() override { SetHttpPortForTests(0); }
+  void TearDown() override { testing::RouteHttpTo(0); }
   std::string Get(FakeHttpServer& server, const std::string& url, int32_t timeout = 2000) {
-    SetHttpPortForTests(server.port());
+    testing::RouteHttpTo(server.port());
     return HttpGetText(url, timeout);
   }
 };
@@ -65,11 +67,57 @@ TEST_F(HttpGetTest, EmptyBodyGivesNothing) {
   EXPECT_EQ(Get(server, kUrl, 300), "");
 }
 
-TEST_F(HttpGetTest, ServiceThatStallsMidAnswerDoesNotHoldTheGameForever) {
-  // Part of an answer, then nothing while the connection stays open: the
-  // read gives up and the part that came is kept.
-  FakeHttpServer server(std::vector<FakeAnswer>{{{"HTTP/1.0 200 OK\r\n\r\npart"}, 0, 7000}});
-  EXPECT_EQ(Get(server, kUrl), "part");
+// A service that trickles or stalls, and a name lookup that hangs, each hold
+// a request no longer than its time-out; what they cut off counts as no
+// answer. The bound is the game's own 5 s time-out with room for a loaded
+// machine.
+struct HostileCase {
+  const char* what;
+  std::string url;
+  FakeAnswer answer;
+  int lookupMs;
+};
+
+FakeAnswer Trickle() {
+  FakeAnswer a{{"HTTP/1.0 200 OK\r\n\r\n"}, 100, 0};
+  for (int i = 0; i < 100; ++i) a.pieces.push_back("x");
+  return a;
+}
+
+void ExpectCutWithinTimeOut(const std::vector<HostileCase>& cases) {
+  for (const auto& c : cases) {
+    FakeHttpServer server(std::vector<FakeAnswer>{c.answer});
+    testing::RouteHttpTo(server.port());
+    std::optional<testing::SlowNameLookup> lookup;
+    if (c.lookupMs > 0) lookup.emplace(c.lookupMs);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(HttpGetText(c.url, kHighscoreTimeoutMs), "") << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5500)) << c.what;
+  }
+}
+
+TEST_F(HttpGetTest, TricklingOrStallingServiceIsCutAtTheTimeOut) {
+  ExpectCutWithinTimeOut({
+      {"trickles a byte every 100 ms", kUrl, Trickle(), 0},
+      {"stalls after part of the answer", kUrl, {{"HTTP/1.0 200 OK\r\n\r\npart"}, 0, 8000}, 0},
+      {"stalls before the blank line", kUrl, {{"HTTP/1.0 200 OK\r\n"}, 0, 8000}, 0},
+      {"accepts and says nothing", kUrl, {{}, 0, 8000}, 0},
+  });
+}
+
+TEST_F(HttpGetTest, SlowNameLookupCountsAgainstTheSameTimeOut) {
+  const std::string url = "http://localhost/highscore/highscore.php";
+  ExpectCutWithinTimeOut({
+      {"name lookup takes 10 s", url, {{"HTTP/1.0 200 OK\r\n\r\nlate"}}, 10000},
+      {"name lookup 3 s, then a trickle", url, Trickle(), 3000},
+  });
+}
+
+TEST_F(HttpGetTest, LookupThatAnswersInTimeReachesTheService) {
+  FakeHttpServer server("HTTP/1.0 200 OK\r\n\r\n OK");
+  testing::RouteHttpTo(server.port());
+  testing::SlowNameLookup lookup(300);
+  EXPECT_EQ(HttpGetText("http://localhost/highscore/highscore.php", 2000), " OK");
 }
 
 TEST_F(HttpGetTest, OversizedAnswerIsCut) {
@@ -80,14 +128,14 @@ TEST_F(HttpGetTest, OversizedAnswerIsCut) {
 }
 
 TEST_F(HttpGetTest, NoServiceGivesNothing) {
-  SetHttpPortForTests(ClosedLoopbackPort());
+  testing::RouteHttpTo(ClosedLoopbackPort());
   EXPECT_EQ(HttpGetText(kUrl, 2000), "");
   EXPECT_EQ(HttpGetText("", 2000), "");
 }
 
 TEST_F(HttpGetTest, UrlThatWouldSplitTheRequestLineIsNotSent) {
   FakeHttpServer server("HTTP/1.0 200 OK\r\n\r\nx");
-  SetHttpPortForTests(server.port());
+  testing::RouteHttpTo(server.port());
   for (const char* url : {"http://127.0.0.1/a b", "http://127.0.0.1/a\r\nHost: evil"})
     EXPECT_EQ(HttpGetText(url, 300), "") << url;
   EXPECT_TRUE(server.requests().empty());

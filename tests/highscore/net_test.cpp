@@ -29,9 +29,9 @@ TEST(UrlHelpers, PercentEncodingLeavesNothingThatCanShapeAQuery) {
     const char* out;
   } cases[] = {
       {"Lucky Star", "Lucky%20Star"},
-      {"AZaz09-._~", "AZaz09-._~"},
+      {"AZaz09-._~!$'()*,/:;@", "AZaz09-._~!$'()*,/:;@"},
       {"x&Points=99999", "x%26Points%3D99999"},
-      {"a?b#c+d/e", "a%3Fb%23c%2Bd%2Fe"},
+      {"a?b#c+d/e", "a%3Fb%23c%2Bd/e"},
       {"100%|\"", "100%25%7C%22"},
       {"\xE4\xFF", "%E4%FF"},
       {"\r\n", "%0D%0A"},

@@ -41,7 +41,7 @@ class PanelTest : public ::testing::Test {
   void TearDown() override {
     plat::SetMessageBoxHook(nullptr);
     plat::SetTestInput(false);
-    SetHttpPortForTests(0);
+    testing::RouteHttpTo(0);
     HighscoreServiceUrl.clear();
     TokenSalt.clear();
     CreateHighscoreRows();
@@ -108,7 +108,7 @@ TEST_F(PanelTest, NameTypingHasNoLengthLimitUntilConfirmed) {
 
 TEST_F(PanelTest, ReturnKeyConfirmsAndSubmits) {
   FakeHttpServer server(kHttpOk + " OK");
-  SetHttpPortForTests(server.port());
+  testing::RouteHttpTo(server.port());
   Game.HighScoreID = 123456789;
   Game.Points = 123456;
   OpenEntry("Lucky Sta");
@@ -124,7 +124,7 @@ TEST_F(PanelTest, ReturnKeyConfirmsAndSubmits) {
 TEST_F(PanelTest, CharacterTypedBeforeTheEntryOpenedIsNotTaken) {
   // H opens the list; its character is still waiting when the entry opens.
   FakeHttpServer server(kHttpOk + "A|1|");
-  SetHttpPortForTests(server.port());
+  testing::RouteHttpTo(server.port());
   Tap(plat::KeyH, 'h');
   ASSERT_EQ(Game.HighscoreListShown, 1);
   OpenEntry("Lucky");
@@ -134,7 +134,7 @@ TEST_F(PanelTest, CharacterTypedBeforeTheEntryOpenedIsNotTaken) {
 TEST_F(PanelTest, HKeyOpensTheListOnlyFromTheClosedPanel) {
   FakeHttpServer server(std::vector<testing::FakeAnswer>{{{kHttpOk + "A|3|Lucky|2|"}},
                                                          {{kHttpOk + "B|1|"}}});
-  SetHttpPortForTests(server.port());
+  testing::RouteHttpTo(server.port());
   Game.NickName = "Lucky";
   Tap(plat::KeyH, 'h');
   EXPECT_EQ(Game.HighscoreListShown, 1);
@@ -206,6 +206,40 @@ TEST_F(PanelTest, WindowAroundThePlayersRow) {
     Game.HighscoreOwnRow = c.own;
     EXPECT_EQ(Lines(), c.lines) << c.rows << " rows, own " << c.own;
   }
+}
+
+TEST_F(PanelTest, NamesFromTheServiceAreCleanedAndClippedOnlyOnScreen) {
+  const std::string longName(400, 'W');
+  HighscoreRows = {{"Ann\r\nB|ob\x7F", 100}, {longName, 200}, {"Tab\tbed\x01\xE4", 300}};
+  Game.HighscoreListShown = 1;
+  EXPECT_EQ(Lines(), (std::vector<std::pair<std::string, float>>{
+                         {"1 - AnnB|ob - 1.00", 80},
+                         {"2 - " + std::string(20, 'W') + " - 2.00", 100},
+                         {"3 - Tabbed\xE4 - 3.00", 120}}));
+  // The rows keep the service's bytes: the player's own row is found by them.
+  EXPECT_EQ(HighscoreRows[1].PlayerName, longName);
+  Game.NickName = longName;
+  FindOwnRow();
+  EXPECT_EQ(Game.HighscoreOwnRow, 1);
+}
+
+TEST_F(PanelTest, AWideNameIsCutToThePanelsWidth) {
+  // Font 8 with every character 10 pixels wide: a row has 300 - 80 - 10
+  // pixels, 21 characters.
+  ResetFontRegistry();
+  FontObject* font = CreateTextObject(8, nullptr);
+  for (int c = 32; c < 127; ++c) {
+    GlyphRecord& g = font->data->glyphList.emplace_back();
+    g = GlyphRecord{c, 0, 0, 10, 20, 0, 0, 10, 20};
+    font->data->glyphs[static_cast<size_t>(c)] = &g;
+  }
+  HighscoreRows = {{std::string(400, 'W'), 200}, {"Short", 100}};
+  Game.HighscoreListShown = 1;
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].first, "1 - " + std::string(10, 'W') + " - 2.00");
+  EXPECT_EQ(lines[1].first, "2 - Short - 1.00");
+  ResetFontRegistry();
 }
 
 TEST_F(PanelTest, EntryShowsThePromptAndTheName) {

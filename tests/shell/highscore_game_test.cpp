@@ -33,7 +33,7 @@ class PanelGameTest : public ::testing::Test {
     TokenSalt = "Abcdefgh";
   }
   void TearDown() override {
-    SetHttpPortForTests(0);
+    testing::RouteHttpTo(0);
     plat::SetDrawHook(nullptr);
   }
   void Click(int32_t control) {
@@ -68,7 +68,7 @@ class PanelGameTest : public ::testing::Test {
 TEST_F(PanelGameTest, ListThenNameEntryThenSubmission) {
   FakeHttpServer server(std::vector<FakeAnswer>{{{kHttpOk + "Ann|300|Tester|200|Bob|100|"}},
                                                 {{kHttpOk + " OK"}}});
-  SetHttpPortForTests(server.port());
+  testing::RouteHttpTo(server.port());
   ASSERT_EQ(Game.NickName, "Tester");
   ASSERT_TRUE(ReturnAndQuitHidden());
   const size_t closedQuads = QuadsOfAFrame();
@@ -98,7 +98,7 @@ TEST_F(PanelGameTest, ListThenNameEntryThenSubmission) {
 
 TEST_F(PanelGameTest, QuitDuringTheEntryKeepsTypingAndTheReturnKeyConfirms) {
   FakeHttpServer server(std::vector<FakeAnswer>{{{kHttpOk + "Ann|300|"}}, {{kHttpOk + " OK"}}});
-  SetHttpPortForTests(server.port());
+  testing::RouteHttpTo(server.port());
   Click(kHighscoreControl);
   Click(kReturnControl);
   Click(kQuitControl);

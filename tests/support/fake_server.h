@@ -8,12 +8,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/net_seams.h"
 
 namespace zv::testing {
 
@@ -81,8 +87,7 @@ class FakeHttpServer {
       requests_.push_back(request);
     }
     for (size_t i = 0; i < answer.pieces.size(); ++i) {
-      if (i > 0 && answer.pauseMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(answer.pauseMs));
+      if (i > 0 && !Pause(answer.pauseMs)) return;
       const std::string& piece = answer.pieces[i];
       size_t sent = 0;
       while (sent < piece.size()) {
@@ -91,8 +96,14 @@ class FakeHttpServer {
         sent += static_cast<size_t>(n);
       }
     }
-    for (int held = 0; held < answer.holdOpenMs && !stop_; held += 10)
+    Pause(answer.holdOpenMs);
+  }
+
+  // False when the test is over meanwhile.
+  bool Pause(int ms) {
+    for (int waited = 0; waited < ms && !stop_; waited += 10)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !stop_;
   }
 
   std::vector<FakeAnswer> answers_;
@@ -102,6 +113,55 @@ class FakeHttpServer {
   std::thread thread_;
   std::mutex mutex_;
   std::vector<std::string> requests_;
+};
+
+// Every IPv4 connect to port 80 goes to 127.0.0.1:`port` instead, and IPv6
+// ones are refused, so the client keeps its port and the tests stay on this
+// machine. 0 gives the system's connect back.
+inline int g_routedPort = 0;
+inline int RoutedConnect(int fd, const sockaddr* addr, socklen_t len) {
+  if (addr->sa_family != AF_INET) {
+    errno = ECONNREFUSED;
+    return -1;
+  }
+  sockaddr_in a;
+  std::memcpy(&a, addr, sizeof a);
+  if (ntohs(a.sin_port) == 80) {
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(g_routedPort));
+  }
+  return ::connect(fd, reinterpret_cast<const sockaddr*>(&a), len);
+}
+inline void RouteHttpTo(int port) {
+  g_routedPort = port;
+  plat::SetConnectCallForTests(port > 0 ? RoutedConnect : nullptr);
+}
+
+// A name lookup that answers only `delayMs` after the stand-in was set up:
+// the wait for it sleeps as long as it is allowed to (but not past the
+// answer), then asks the real lookup. Only the blocking wait is replaced.
+inline std::chrono::steady_clock::time_point g_lookupAnswers;
+inline int SlowLookupWait(const gaicb* const list[], int count, const timespec* timeout) {
+  const auto now = std::chrono::steady_clock::now();
+  const auto allowed = std::chrono::seconds(timeout->tv_sec) + std::chrono::nanoseconds(timeout->tv_nsec);
+  if (now + allowed <= g_lookupAnswers) {
+    std::this_thread::sleep_for(allowed);
+    return EAI_AGAIN;
+  }
+  std::this_thread::sleep_until(g_lookupAnswers);
+  const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      now + allowed - std::chrono::steady_clock::now());
+  const long long ns = std::max<long long>(left.count(), 0);
+  const timespec rest{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+  return gai_suspend(list, count, &rest);
+}
+class SlowNameLookup {
+ public:
+  explicit SlowNameLookup(int delayMs) {
+    g_lookupAnswers = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+    plat::SetLookupWaitCallForTests(SlowLookupWait);
+  }
+  ~SlowNameLookup() { plat::SetLookupWaitCallForTests(nullptr); }
 };
 
 // A loopback port that nothing listens on.

@@ -1,0 +1,57 @@
+#pragma once
+// Shared set-up of the fuzz targets: a private scratch folder, headless SDL,
+// and fatal file errors turned into an exception the target catches, so a
+// refused input ends its run instead of the process.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "platform/msgbox.h"
+
+namespace zv::fuzz {
+
+struct FatalExit : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A folder of this process's own, made once; ends in "/".
+inline const std::string& ScratchFolder() {
+  static const std::string folder = [] {
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/zv_fuzz_XXXXXX";
+    if (!mkdtemp(tmpl.data())) std::abort();
+    return tmpl + "/";
+  }();
+  return folder;
+}
+
+inline void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) std::abort();
+  if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
+}
+
+// Headless SDL, the settings folder inside the scratch folder, and message
+// boxes that throw FatalExit (the game's fatal path shows one, then exits).
+inline void InitHeadless() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("APPDATA", ScratchFolder().c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", ScratchFolder().c_str(), 1);
+  plat::SetMessageBoxHook([](const std::string& title, const std::string& text) {
+    throw FatalExit(title + ": " + text);
+  });
+}
+
+// The generated game data the targets may read, from ZV_DATA_DIR.
+inline std::string DataFolder() {
+  const char* d = std::getenv("ZV_DATA_DIR");
+  return d && *d ? std::string(d) + "/" : std::string();
+}
+
+}  // namespace zv::fuzz

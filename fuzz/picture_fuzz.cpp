@@ -1,0 +1,18 @@
+// Pictures: PNG, JPEG and BMP decoding from memory, as the game's graphics
+// and the design file's resources load them.
+#include "fuzz_support.h"
+#include "platform/gfx.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  zv::fuzz::InitHeadless();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  plat::Image image;
+  if (plat::DecodeImage(data, size, image) &&
+      image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
+    __builtin_trap();
+  if (const plat::TextureId t = plat::LoadTextureFromMemory(data, size)) plat::FreeTexture(t);
+  return 0;
+}
