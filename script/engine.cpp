@@ -169,30 +169,20 @@ void StopEvaluation(const std::string& message) {
 }
 
 ScriptRecord* GetScriptRecord(int32_t handle) {
-  ScriptEngine& e = Engine();
-  if (handle < 0) return nullptr;
-  if (handle < 0x10000) {
-    if (static_cast<size_t>(handle) >= e.ScriptTable.size()) return nullptr;
-    return e.ScriptTable[static_cast<size_t>(handle)];
-  }
-  auto it = e.Handles.find(handle);
-  return it == e.Handles.end() ? nullptr : it->second;
+  return Engine().ScriptTable.Find(handle);
 }
 
 ScriptRecord* CompileScript(int32_t number, const std::string& source, int32_t flags, ScriptRef parentRef) {
   ScriptEngine& e = Engine();
-  if (number != -1 && (number < 0 || number >= 0x10000)) return nullptr;
+  if (number != -1 && !plat::IsObjectNumber(number)) return nullptr;
   auto owned = std::make_unique<ScriptRecord>();
   ScriptRecord* record = owned.get();
   if (number == -1) {
-    while (e.Handles.count(e.NextHandle)) e.NextHandle = e.NextHandle == INT32_MAX ? 0x10000 : e.NextHandle + 1;
-    record->Number = e.NextHandle;
-    e.NextHandle = e.NextHandle == INT32_MAX ? 0x10000 : e.NextHandle + 1;
-    e.Handles[record->Number] = record;
+    record->Number = e.ScriptTable.PutUnnumbered(record);
+    if (record->Number == 0) return nullptr;  // every handle in use
   } else {
-    if (e.ScriptTable.size() < static_cast<size_t>(number) + 1) e.ScriptTable.resize(static_cast<size_t>(number) + 1);
-    else if (e.ScriptTable[static_cast<size_t>(number)]) FreeScript(number);
-    e.ScriptTable[static_cast<size_t>(number)] = record;
+    FreeScript(number);
+    e.ScriptTable.Put(number, record);
     record->Number = number;
   }
   // The parent is looked up after an older script of this number is gone.
@@ -375,13 +365,7 @@ void FreeScript(ScriptRef script) {
   record->Code.reset();
   if (record->OwnMap && record->OwnsMap) RemoveOwned(e.OwnedMaps, record->OwnMap.get());
   if (record->Memory && record->OwnsMemory) RemoveOwned(e.OwnedMemories, record->Memory.get());
-  if (record->Number < 0x10000) {
-    if (static_cast<size_t>(record->Number) < e.ScriptTable.size() &&
-        e.ScriptTable[static_cast<size_t>(record->Number)] == record)
-      e.ScriptTable[static_cast<size_t>(record->Number)] = nullptr;
-  } else {
-    e.Handles.erase(record->Number);
-  }
+  e.ScriptTable.Remove(record->Number, record);
   e.Scripts.erase(record);
 }
 

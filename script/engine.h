@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/numbered_table.h"
 #include "script/node.h"
 #include "script/value.h"
 
@@ -102,9 +103,7 @@ class ScriptRef {
 
 struct ScriptEngine {
   std::unordered_map<const ScriptRecord*, std::unique_ptr<ScriptRecord>> Scripts;
-  std::vector<ScriptRecord*> ScriptTable;
-  std::unordered_map<int32_t, ScriptRecord*> Handles;  // unnumbered records
-  int32_t NextHandle = 0x10000;
+  plat::NumberedTable<ScriptRecord> ScriptTable;
   std::string LastError;
   std::vector<std::shared_ptr<VariableMap>> OwnedMaps;
   std::vector<std::shared_ptr<VariableMemory>> OwnedMemories;
