@@ -49,8 +49,8 @@ void Frame() {
   g_now += kFrameMs;
   FrameTime = static_cast<int32_t>(g_now);
   Game.Bet = Game.BetLevel * Game.Lines;
-  if (GameState == 0) MoveReels();
-  if (GameState >= 0 && GameState <= 4) DrawReelOverlays();
+  if (GameState == kStateSpinning) MoveReels();
+  if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) DrawReelOverlays();
   if (FeatureAnimationShowing == 0 && ShowcaseActive == 0) PresentWinLines();
   if (SpinFinished == 1) HandleSpinEnd();
   CheckFreeGamesEnd();
@@ -77,7 +77,7 @@ void SetUpGame(int extraWild) {
   Game.Bet = Game.BetLevel * Game.Lines;
   Game.ExtraWild = extraWild;
   Game.ExtraWildStake = extraWild ? Game.Bet : 0;
-  GameState = 1;
+  GameState = kStateIdle;
 }
 
 void PlayOneSpin(Tally& t) {
@@ -91,7 +91,7 @@ void PlayOneSpin(Tally& t) {
   }
   const int64_t totalWonBefore = Game.TotalWon;
   PressStartButton();
-  while (GameState == 0) Frame();
+  while (GameState == kStateSpinning) Frame();
   // Let the presentation price the first line (a feature animation in free
   // games holds it back for a second), then take the whole win.
   for (int i = 0; i < 200 && Game.PendingWin == 0; ++i) {

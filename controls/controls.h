@@ -15,10 +15,15 @@ int32_t LoadDesignFile(const std::string& path);
 // control's number or handle, 0 when the type is unknown or the number is out
 // of range.
 int32_t CreateControl(int32_t number, const std::string& typeName, const std::string& params);
+// The state word.
+inline constexpr int32_t kControlShown = 0;
+inline constexpr int32_t kControlHidden = 1;
 int32_t SetControlState(int32_t number, int32_t value);
 int32_t GetControlState(int32_t number);
 int32_t SetControlVariable(int32_t number, const std::string& name, const std::string& text);
-// number -1: every root control. `own` marks the flag as the control's own.
+// number kEveryRootControl: every root control. `own` marks the flag as the
+// control's own.
+inline constexpr int32_t kEveryRootControl = -1;
 int32_t SetControlDisabled(int32_t number, int32_t disabled, int32_t own);
 // Draws the controls of a holder (-1 the root) with (x, y) as its origin.
 void DrawControl(int32_t holder, float x, float y);

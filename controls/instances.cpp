@@ -40,12 +40,7 @@ void FreeInstance(ControlInstance* c) {
     while (!h->Controls.empty()) FreeInstance(h->Controls.front().get());
   }
   FreeScriptMemory(c->Memory);
-  if (c->Number >= 0 && c->Number <= 0xFFFF) {
-    if (static_cast<size_t>(c->Number) < L.ControlTable.size() && L.ControlTable[static_cast<size_t>(c->Number)] == c)
-      L.ControlTable[static_cast<size_t>(c->Number)] = nullptr;
-  } else {
-    L.Handles.erase(c->Number);
-  }
+  L.ControlTable.Remove(c->Number, c);
   ForgetReferences(c);
   ControlHolder* parent = c->ParentHolder;
   if (parent)
@@ -64,15 +59,7 @@ void ApplyDisabled(ControlInstance* c, int32_t disabled, int32_t own) {
 
 }  // namespace
 
-ControlInstance* ControlById(int32_t number) {
-  ControlLayerRecord& L = ControlLayer;
-  if (number >= 0 && number <= 0xFFFF) {
-    if (static_cast<size_t>(number) >= L.ControlTable.size()) return nullptr;
-    return L.ControlTable[static_cast<size_t>(number)];
-  }
-  auto it = L.Handles.find(number);
-  return it == L.Handles.end() ? nullptr : it->second;
-}
+ControlInstance* ControlById(int32_t number) { return ControlLayer.ControlTable.Find(number); }
 
 ControlHolder* HolderById(int32_t holder) { return holder == -1 ? ControlLayer.RootHolder : nullptr; }
 
@@ -84,20 +71,20 @@ int32_t CreateControl(int32_t number, const std::string& typeName, const std::st
   ControlLayerRecord& L = ControlLayer;
   auto typeIt = L.ControlTypes.find(typeName);
   if (typeIt == L.ControlTypes.end()) return 0;
-  if (number < -1 || number > 0xFFFF) return 0;
+  if (number != -1 && !plat::IsObjectNumber(number)) return 0;
   ControlType* type = typeIt->second.get();
   ControlHolder* holder = TopHolder();
   holder->Controls.push_back(std::make_unique<ControlInstance>());
   ControlInstance* c = holder->Controls.back().get();
   if (number == -1) {
-    while (L.Handles.count(L.NextHandle)) L.NextHandle = L.NextHandle == INT32_MAX ? 0x10000 : L.NextHandle + 1;
-    c->Number = L.NextHandle;
-    L.NextHandle = L.NextHandle == INT32_MAX ? 0x10000 : L.NextHandle + 1;
-    L.Handles[c->Number] = c;
+    c->Number = L.ControlTable.PutUnnumbered(c);
+    if (c->Number == 0) {  // every handle in use
+      holder->Controls.pop_back();
+      return 0;
+    }
   } else {
-    if (static_cast<size_t>(number) >= L.ControlTable.size()) L.ControlTable.resize(static_cast<size_t>(number) + 1);
-    else if (L.ControlTable[static_cast<size_t>(number)]) FreeControl(number);
-    L.ControlTable[static_cast<size_t>(number)] = c;
+    FreeControl(number);
+    L.ControlTable.Put(number, c);
     c->Number = number;
   }
   c->ParentHolder = holder;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/numbered_table.h"
 #include "script/engine.h"
 
 namespace zv {
@@ -142,10 +143,7 @@ struct ControlLayerRecord {
   std::list<std::unique_ptr<ControlType>> ItemTemplates;
   std::list<std::unique_ptr<ControlHolder>> ChildHolders;
   std::list<std::unique_ptr<ControlHolder>> ItemHolders;
-  std::vector<ControlInstance*> ControlTable = std::vector<ControlInstance*>(1);
-  // Controls without a number, by their handle (above 0xFFFF).
-  std::unordered_map<int32_t, ControlInstance*> Handles;
-  int32_t NextHandle = 0x10000;
+  plat::NumberedTable<ControlInstance> ControlTable;
   ControlHolder* RootHolder = nullptr;
   std::vector<ControlHolder*> ParentStack;
   std::vector<ControlEventEntry> EventQueue;

@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <list>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/numbered_table.h"
 
 namespace plat {
 namespace {
@@ -19,8 +20,8 @@ struct Sound {
   Mix_Chunk* chunk = nullptr;
 };
 
-std::map<int32_t, Sound> g_sounds;
-int32_t g_nextNumber = 0x10000;
+std::list<Sound> g_sounds;  // a list: the table points at its elements
+NumberedTable<Sound> g_table;
 bool g_open = false;
 int g_freq = 0, g_channels = 0;
 Uint16 g_format = 0;
@@ -83,9 +84,11 @@ bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pcm, 
   return !pcm.empty();
 }
 
-Sound* Find(int32_t number) {
-  auto it = g_sounds.find(number);
-  return it == g_sounds.end() ? nullptr : &it->second;
+Sound* Find(int32_t number) { return g_table.Find(number); }
+
+void Forget(int32_t number, const Sound* s) {
+  g_table.Remove(number, s);
+  g_sounds.remove_if([s](const Sound& x) { return &x == s; });
 }
 
 }  // namespace
@@ -111,17 +114,18 @@ bool OpenSound() {
 void CloseSound() {
   if (!g_open) return;
   Mix_HaltChannel(-1);
-  for (auto& [n, s] : g_sounds) {
+  for (Sound& s : g_sounds) {
     if (s.chunk) Mix_FreeChunk(s.chunk);
   }
   g_sounds.clear();
+  g_table.Clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
 }
 
 int32_t LoadSoundFile(int32_t number, const std::string& path) {
-  if (!g_open) return 0;
+  if (!g_open || number > kLastObjectNumber) return 0;
   std::vector<uint8_t> bytes;
   if (!ReadFile(path, bytes)) return 0;
   std::vector<uint8_t> pcm;
@@ -142,13 +146,21 @@ int32_t LoadSoundFile(int32_t number, const std::string& path) {
   } else {
     s.pcm = std::move(pcm);
   }
-  if (number < 0) number = g_nextNumber++;
-  FreeSound(number);
-  Sound& stored = g_sounds[number];
+  Sound& stored = g_sounds.emplace_back();
+  if (number < 0) {
+    number = g_table.PutUnnumbered(&stored);
+    if (number == 0) {  // every handle in use
+      g_sounds.pop_back();
+      return 0;
+    }
+  } else {
+    FreeSound(number);
+    g_table.Put(number, &stored);
+  }
   stored.pcm = std::move(s.pcm);
   stored.chunk = Mix_QuickLoad_RAW(stored.pcm.data(), static_cast<Uint32>(stored.pcm.size()));
   if (!stored.chunk) {
-    g_sounds.erase(number);
+    Forget(number, &stored);
     return 0;
   }
   return number;
@@ -163,7 +175,7 @@ void FreeSound(int32_t number) {
     if (Mix_GetChunk(c) == s->chunk) Mix_HaltChannel(c);
   }
   Mix_FreeChunk(s->chunk);
-  g_sounds.erase(number);
+  Forget(number, s);
 }
 
 int PlaySoundChannel(int32_t number, int flags, int volume) {

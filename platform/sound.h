@@ -7,7 +7,8 @@ namespace plat {
 
 bool OpenSound();
 void CloseSound();
-// number -1 gives a new number (returned); 0 on failure.
+// A number 0..0xFFFF replaces the sound it held; -1 gives a new handle above
+// 0xFFFF. Returns the number or handle, 0 on failure.
 int32_t LoadSoundFile(int32_t number, const std::string& path);
 bool IsSoundValid(int32_t number);
 void FreeSound(int32_t number);

@@ -11,7 +11,7 @@ FontRegistry& Fonts = *new FontRegistry;
 
 namespace {
 
-bool IsNumber(int32_t n) { return n >= 0 && n <= 0xFFFF; }
+using plat::IsObjectNumber;
 
 void CopyStyle(const FontObject& from, FontObject& to) {
   to.size = from.size;
@@ -48,34 +48,27 @@ void ResetFontRegistry() {
     FreeFont(f->number);
   }
   while (!Fonts.fontData.empty()) ReleaseFontData(Fonts.fontData.front().get());
-  Fonts.numberTable.clear();
-  Fonts.handles.clear();
+  Fonts.numberTable.Clear();
   Fonts.defaultObject = FontObject{};
-  Fonts.nextHandle = kFirstFontHandle;
 }
 
 FontObject* CreateTextObject(int32_t number, FontData* data) {
-  if (number != -1 && !IsNumber(number)) return nullptr;
+  if (number != -1 && !IsObjectNumber(number)) return nullptr;
   // The shared data must outlive the freeing of an object under the same
   // number below: take the new user first.
   if (data) ++data->users;
   auto owned = std::make_unique<FontObject>();
   FontObject* obj = owned.get();
   if (number == -1) {
-    if (Fonts.nextHandle == INT32_MAX) {
+    obj->number = Fonts.numberTable.PutUnnumbered(obj);
+    if (obj->number == 0) {  // every handle in use
       if (data) --data->users;
       return nullptr;
     }
-    obj->number = Fonts.nextHandle++;
-    Fonts.handles[obj->number] = obj;
   } else {
     obj->number = number;
-    const size_t n = static_cast<size_t>(number);
-    if (Fonts.numberTable.size() <= n)
-      Fonts.numberTable.resize(n + 1, nullptr);
-    else if (Fonts.numberTable[n])
-      FreeFont(number);
-    Fonts.numberTable[n] = obj;
+    FreeFont(number);
+    Fonts.numberTable.Put(number, obj);
   }
   if (!data) {
     auto fresh = std::make_unique<FontData>();
@@ -101,10 +94,7 @@ FontObject* CloneFont(int32_t source, int32_t number) {
 void FreeFont(int32_t font) {
   FontObject* obj = GetTextObject(font);
   if (!obj || obj == &Fonts.defaultObject) return;
-  if (IsNumber(obj->number))
-    Fonts.numberTable[static_cast<size_t>(obj->number)] = nullptr;
-  else
-    Fonts.handles.erase(obj->number);
+  Fonts.numberTable.Remove(obj->number, obj);
   if (FontData* data = obj->data) {
     if (data->users > 0)
       --data->users;
@@ -121,12 +111,7 @@ void FreeFont(int32_t font) {
 
 FontObject* GetTextObject(int32_t font) {
   if (font == -1) return &Fonts.defaultObject;
-  if (!IsNumber(font)) {
-    auto it = Fonts.handles.find(font);
-    return it == Fonts.handles.end() ? nullptr : it->second;
-  }
-  const size_t n = static_cast<size_t>(font);
-  return n < Fonts.numberTable.size() ? Fonts.numberTable[n] : nullptr;
+  return Fonts.numberTable.Find(font);
 }
 
 namespace {

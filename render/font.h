@@ -11,10 +11,10 @@
 #include <list>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/gfx.h"
+#include "platform/numbered_table.h"
 #include "render/sprite.h"
 
 namespace zv {
@@ -68,10 +68,8 @@ struct FontObject {
 struct FontRegistry {
   std::list<std::unique_ptr<FontData>> fontData;
   std::list<std::unique_ptr<FontObject>> fonts;
-  std::vector<FontObject*> numberTable;
+  plat::NumberedTable<FontObject> numberTable{kFirstFontHandle};
   FontObject defaultObject;
-  std::unordered_map<int32_t, FontObject*> handles;
-  int32_t nextHandle = kFirstFontHandle;
 };
 
 // Never destroyed: objects outlive the platform at process exit.

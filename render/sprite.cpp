@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kDegToRad = 0.017453292519943295;
 
-bool IsNumber(int32_t n) { return n >= 0 && n <= 0xFFFF; }
+using plat::IsObjectNumber;
 
 // Halves to the even neighbour (the default rounding mode).
 int32_t RoundEven(float v) { return static_cast<int32_t>(std::nearbyint(v)); }
@@ -113,30 +113,23 @@ plat::QuadRecord* SpriteFrame::Corners() const {
 }
 
 void ResetSpriteLayer() {
-  Sprites.handles.clear();
-  Sprites.numberTable.clear();
+  Sprites.numberTable.Clear();
   Sprites.sprites.clear();
   Sprites.defaultObject = SpriteObject{};
-  Sprites.nextHandle = 0x10000;
   SetViewRotation(0, 0, 0);
 }
 
 SpriteObject* CreateSprite(int32_t number) {
-  if (number != -1 && !IsNumber(number)) return nullptr;
+  if (number != -1 && !IsObjectNumber(number)) return nullptr;
   auto owned = std::make_unique<SpriteObject>();
   SpriteObject* obj = owned.get();
   if (number == -1) {
-    if (Sprites.nextHandle == INT32_MAX) return nullptr;  // handles run out; never reused
-    obj->number = Sprites.nextHandle++;
-    Sprites.handles[obj->number] = obj;
+    obj->number = Sprites.numberTable.PutUnnumbered(obj);
+    if (obj->number == 0) return nullptr;  // every handle in use
   } else {
     obj->number = number;
-    const size_t n = static_cast<size_t>(number);
-    if (Sprites.numberTable.size() <= n)
-      Sprites.numberTable.resize(n + 1, nullptr);
-    else if (Sprites.numberTable[n])
-      FreeSprite(number);
-    Sprites.numberTable[n] = obj;
+    FreeSprite(number);
+    Sprites.numberTable.Put(number, obj);
   }
   obj->originX = Sprites.defaultObject.originX;
   obj->originY = Sprites.defaultObject.originY;
@@ -166,7 +159,7 @@ SpriteFrame* AddSpriteFrame(SpriteObject* object, plat::TextureId texture) {
 }
 
 SpriteObject* LoadSpriteFromMemory(int32_t number, const void* data, size_t size) {
-  if (number != -1 && !IsNumber(number)) return nullptr;
+  if (number != -1 && !IsObjectNumber(number)) return nullptr;
   // Decoded before the object is made, so a picture that fails leaves no
   // empty object behind.
   plat::TextureId tex = data && size ? plat::LoadTextureFromMemory(data, size) : 0;
@@ -196,11 +189,7 @@ SpriteObject* CloneSprite(int32_t source, int32_t number) {
 void FreeSprite(int32_t sprite) {
   SpriteObject* obj = SpriteById(sprite);
   if (!obj || obj == &Sprites.defaultObject) return;
-  if (IsNumber(obj->number)) {
-    Sprites.numberTable[static_cast<size_t>(obj->number)] = nullptr;
-  } else {
-    Sprites.handles.erase(obj->number);
-  }
+  Sprites.numberTable.Remove(obj->number, obj);
   for (auto it = Sprites.sprites.begin(); it != Sprites.sprites.end(); ++it) {
     if (it->get() == obj) {
       Sprites.sprites.erase(it);  // frames release their shared quads and textures
@@ -211,12 +200,7 @@ void FreeSprite(int32_t sprite) {
 
 SpriteObject* SpriteById(int32_t sprite) {
   if (sprite == -1) return &Sprites.defaultObject;
-  if (!IsNumber(sprite)) {
-    auto it = Sprites.handles.find(sprite);
-    return it == Sprites.handles.end() ? nullptr : it->second;
-  }
-  const size_t n = static_cast<size_t>(sprite);
-  return n < Sprites.numberTable.size() ? Sprites.numberTable[n] : nullptr;
+  return Sprites.numberTable.Find(sprite);
 }
 
 int32_t GetSpriteFrameWidth(int32_t sprite, int32_t frame) {

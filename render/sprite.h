@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/gfx.h"
+#include "platform/numbered_table.h"
 
 namespace zv {
 
@@ -58,12 +58,9 @@ struct SpriteObject {
 
 struct SpriteLayer {
   std::list<std::unique_ptr<SpriteObject>> sprites;
-  std::vector<SpriteObject*> numberTable;
+  plat::NumberedTable<SpriteObject> numberTable;
   SpriteObject defaultObject;
   float viewRotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  // Objects created without a number, by handle.
-  std::unordered_map<int32_t, SpriteObject*> handles;
-  int32_t nextHandle = 0x10000;
 };
 
 // Never destroyed: objects outlive the platform at process exit.

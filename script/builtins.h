@@ -5,20 +5,41 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "script/engine.h"
 #include "script/node.h"
 #include "script/slots.h"
 #include "script/value.h"
+#include "script/work.h"
 
 namespace zv::builtins {
 
+// Where a handler takes an argument's value from. A call asks the argument's
+// own evaluator; the others read a number argument in place, exactly as its
+// evaluator would, and are chosen when the code is emitted. A source may also
+// be the argument's own evaluator when that is known then: it is called
+// directly, so it can be inlined.
+enum ArgSource : int { kFromCall = 0, kFromConstant = 1, kFromLocal = 2, kFromGlobal = 3 };
+constexpr int kArgSourceCount = 4;
+
 // Argument of a given value kind: 'i' int32, 'f' float, 's' text.
-template <char L>
-auto Get(const ScriptNode* n, int k) {
-  if constexpr (L == 'i') return ArgInt(n, k);
-  else if constexpr (L == 'f') return ArgFloat(n, k);
-  else return ArgText(n, k);
+template <char L, auto S = kFromCall>
+[[gnu::always_inline]] inline auto Get(const ScriptNode* n, int k) {
+  if constexpr (std::is_pointer_v<decltype(S)>) {
+    return S(n->Arg(k));
+  } else if constexpr (S == kFromCall || L == 's') {
+    if constexpr (L == 'i') return ArgInt(n, k);
+    else if constexpr (L == 'f') return ArgFloat(n, k);
+    else return ArgText(n, k);
+  } else if constexpr (S == kFromConstant) {
+    if constexpr (L == 'i') return n->Arg(k)->Payload.Int;
+    else return n->Arg(k)->Payload.Float;
+  } else {
+    const VariableSlot* slot = ReadSlot<S == kFromLocal ? kScopeLocal : kScopeGlobal>(n->Arg(k)->Payload.Slot);
+    if constexpr (L == 'i') return slot ? static_cast<int32_t>(slot->Value) : 0;
+    else return slot ? std::bit_cast<float>(slot->Value) : 0.0f;
+  }
 }
 
 template <char L>
@@ -28,22 +49,22 @@ inline bool Truth(int32_t v) { return v != 0; }
 inline bool Truth(float v) { return v != 0.0f; }
 inline bool Truth(const std::string& v) { return !v.empty(); }
 
-template <char L>
-bool ArgTruth(const ScriptNode* n, int k) {
-  return Truth(Get<L>(n, k));
+template <char L, auto S = kFromCall>
+[[gnu::always_inline]] inline bool ArgTruth(const ScriptNode* n, int k) {
+  return Truth(Get<L, S>(n, k));
 }
 
 // ---- assignment ----------------------------------------------------------
 
 // Var and Val are the variable's and the value's letters.
-template <int Scope, char Var, char Val>
+template <int Scope, char Var, char Val, auto SV = kFromCall>
 ValueOf<Var> Set(const ScriptNode* n) {
-  auto value = Get<Val>(n, 2);
+  auto value = Get<Val, SV>(n, 2);
   VariableSlot* slot = WriteSlot<Scope>(n->Arg(1)->Payload.Slot);
   if constexpr (Var == 's') {
     if (!slot) return std::string();
     slot->Text = std::move(value);
-    return slot->Text;
+    return CopyText(slot->Text);
   } else if constexpr (Var == 'i') {
     int32_t v;
     if constexpr (Val == 'f') v = RoundToInteger(value);
@@ -86,8 +107,8 @@ inline int32_t IntegerOfText(const ScriptNode* n) { return TextToInteger(ArgText
 inline float FloatOfInteger(const ScriptNode* n) { return static_cast<float>(ArgInt(n, 1)); }
 inline float FloatOfFloat(const ScriptNode* n) { return ArgFloat(n, 1); }
 inline float FloatOfText(const ScriptNode* n) { return TextToFloat(ArgText(n, 1)); }
-inline std::string TextOfInteger(const ScriptNode* n) { return IntegerToText(ArgInt(n, 1)); }
-inline std::string TextOfFloat(const ScriptNode* n) { return FloatToText(ArgFloat(n, 1)); }
+inline std::string TextOfInteger(const ScriptNode* n) { return Charged(IntegerToText(ArgInt(n, 1))); }
+inline std::string TextOfFloat(const ScriptNode* n) { return Charged(FloatToText(ArgFloat(n, 1))); }
 inline std::string TextOfText(const ScriptNode* n) { return ArgText(n, 1); }
 
 // ---- arithmetic ------------------------------------------------------------
@@ -121,17 +142,17 @@ inline int32_t IntOp(Op op, int32_t a, int32_t b) {
 // Power evaluates b before a; so do the float forms of Mod.
 constexpr bool SecondFirst(Op op, bool isFloat) { return op == Op::Power || (op == Op::Mod && isFloat); }
 
-template <Op O, char A, char B>
-auto Arith(const ScriptNode* n) {
+template <Op O, char A, char B, auto SA = kFromCall, auto SB = kFromCall>
+[[gnu::always_inline]] inline auto Arith(const ScriptNode* n) {
   constexpr bool isFloat = A == 'f' || B == 'f';
   ValueOf<A> a;
   ValueOf<B> b;
   if constexpr (SecondFirst(O, isFloat)) {
-    b = Get<B>(n, 2);
-    a = Get<A>(n, 1);
+    b = Get<B, SB>(n, 2);
+    a = Get<A, SA>(n, 1);
   } else {
-    a = Get<A>(n, 1);
-    b = Get<B>(n, 2);
+    a = Get<A, SA>(n, 1);
+    b = Get<B, SB>(n, 2);
   }
   if constexpr (isFloat) return FloatOp(O, static_cast<float>(a), static_cast<float>(b));
   else return IntOp(O, a, b);
@@ -139,7 +160,9 @@ auto Arith(const ScriptNode* n) {
 
 inline std::string JoinTexts(const ScriptNode* n) {
   std::string a = ArgText(n, 1);
-  a += ArgText(n, 2);
+  std::string b = ArgText(n, 2);
+  if (!ChargeText(a.size() + b.size())) return std::string();
+  a += b;
   return a;
 }
 
@@ -164,10 +187,10 @@ bool Compare(Cmp c, const T& a, const T& b) {
 }
 
 // The second operand takes the type of the first.
-template <Cmp C, char A, char B>
-int32_t Comparison(const ScriptNode* n) {
-  auto a = Get<A>(n, 1);
-  auto b = Get<B>(n, 2);
+template <Cmp C, char A, char B, auto SA = kFromCall, auto SB = kFromCall>
+[[gnu::always_inline]] inline int32_t Comparison(const ScriptNode* n) {
+  auto a = Get<A, SA>(n, 1);
+  auto b = Get<B, SB>(n, 2);
   if constexpr (A == 'i' && B == 'f') return Compare<int32_t>(C, a, RoundToInteger(b)) ? 1 : 0;
   else if constexpr (A == 'f' && B == 'i') return Compare<float>(C, a, static_cast<float>(b)) ? 1 : 0;
   else return Compare(C, a, b) ? 1 : 0;
@@ -175,15 +198,15 @@ int32_t Comparison(const ScriptNode* n) {
 
 // ---- logic, conditionals, loops ----------------------------------------------
 
-template <char A, char B>
+template <char A, char B, auto SB = kFromCall>
 int32_t And(const ScriptNode* n) {
   if (!ArgTruth<A>(n, 1)) return 0;
-  return ArgTruth<B>(n, 2) ? 1 : 0;
+  return ArgTruth<B, SB>(n, 2) ? 1 : 0;
 }
-template <char A, char B>
+template <char A, char B, auto SB = kFromCall>
 int32_t Or(const ScriptNode* n) {
   if (ArgTruth<A>(n, 1)) return 1;
-  return ArgTruth<B>(n, 2) ? 1 : 0;
+  return ArgTruth<B, SB>(n, 2) ? 1 : 0;
 }
 template <char A, char B>
 int32_t XOr(const ScriptNode* n) {
@@ -196,16 +219,16 @@ int32_t Not(const ScriptNode* n) {
   return ArgTruth<A>(n, 1) ? 0 : 1;
 }
 
-template <char R, char C>
+template <char R, char C, auto SC = kFromCall>
 ValueOf<R> If(const ScriptNode* n) {
-  return ArgTruth<C>(n, 1) ? Get<R>(n, 2) : Get<R>(n, 3);
+  return ArgTruth<C, SC>(n, 1) ? Get<R>(n, 2) : Get<R>(n, 3);
 }
 
-// Counts one loop pass against the evaluation's budget; false once it is spent,
-// which ends every loop of this evaluation and leaves a message.
-inline bool LoopPass() {
+// Counts one loop pass against the evaluation's budgets; false once either is
+// spent, which ends every loop of this evaluation and leaves a message.
+[[gnu::always_inline]] inline bool LoopPass() {
   ScriptEngine& e = Engine();
-  if (e.LoopBudget > 0) {
+  if (e.LoopBudget > 0 && ChargeWork(1)) {
     --e.LoopBudget;
     return true;
   }
@@ -216,9 +239,9 @@ inline bool LoopPass() {
   return false;
 }
 
-template <char C, char B>
+template <char C, char B, auto SC = kFromCall>
 int32_t While(const ScriptNode* n) {
-  while (ArgTruth<C>(n, 1)) {
+  while (ArgTruth<C, SC>(n, 1)) {
     if (!LoopPass()) break;
     Get<B>(n, 2);
   }
@@ -286,7 +309,7 @@ inline std::string Piece(const std::string& text, int32_t start, int64_t length)
   if (length < 0) length = 0;
   size_t from = static_cast<size_t>(start) - 1;
   if (from >= text.size()) return std::string();
-  return text.substr(from, static_cast<size_t>(length));
+  return Charged(text.substr(from, static_cast<size_t>(length)));
 }
 inline std::string PartFrom(const ScriptNode* n) {
   int32_t start = ArgInt(n, 2);
@@ -304,7 +327,13 @@ inline std::string List(const ScriptNode* n) {
   std::string out(1, kListStart);
   for (int k = 1; k <= n->Count(); ++k) {
     if (k > 1) out += kItemSeparator;
-    out += ArgText(n, k);
+    std::string item = ArgText(n, k);
+    if (out.size() + item.size() + 1 > kScriptTextLimit) {
+      StopEvaluation(TextLimitMessage());
+      return std::string();
+    }
+    if (!ChargeWork(item.size() + 1)) return std::string();
+    out += item;
   }
   out += kListEnd;
   return out;
@@ -329,7 +358,7 @@ inline int32_t ScanList(const std::string& t, int32_t index, size_t* start, size
     } else if (c == kItemSeparator && depth == 1) {
       ++count;
       if (count == index) *start = i + 1, haveStart = true;
-      else if (count == index + 1) *end = i, haveEnd = true;
+      else if (count == int64_t{index} + 1) *end = i, haveEnd = true;
     }
   }
   if (!(haveStart && haveEnd)) *start = *end = std::string::npos;
@@ -347,7 +376,7 @@ inline std::string Take(const ScriptNode* n) {
   size_t s = std::string::npos, e = std::string::npos;
   ScanList(text, index, &s, &e);
   if (s == std::string::npos || e < s) return std::string();
-  return text.substr(s, e - s);
+  return Charged(text.substr(s, e - s));
 }
 
 // ---- colour -------------------------------------------------------------------

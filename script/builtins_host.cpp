@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "script/host.h"
 #include "script/registry.h"
+#include "script/work.h"
 
 namespace zv {
 
@@ -32,6 +33,7 @@ int32_t SetCursor(const ScriptNode* n) {
   int32_t cursor = 0;
   bool found = false;
   for (size_t k = 0; k <= text.size(); ++k) {
+    if (!ChargeWork(k)) break;  // every prefix is a new text
     float d = std::fabs(static_cast<float>(x) - g_host->TextWidth(id, text.substr(0, k)));
     if (d < best) {
       best = d;

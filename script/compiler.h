@@ -52,5 +52,8 @@ bool FlattenScript(CompileState& state);
 ScriptEvaluator ConstantEvaluator(int32_t type);
 ScriptEvaluator VariableEvaluator(int32_t scope, int32_t type);
 ScriptEvaluator ConversionHandler(int32_t from, int32_t to);
+// The evaluator an emitted call record runs: its handler, or a variant of it
+// that reads its constant and variable arguments in place.
+ScriptEvaluator SpecialisedEvaluator(const ScriptNode* call);
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 
 #include "script/compiler.h"
 #include "script/slots.h"
+#include "script/work.h"
 
 namespace zv {
 
@@ -10,7 +11,7 @@ namespace {
 
 int32_t IntConstant(const ScriptNode* n) { return n->Payload.Int; }
 float FloatConstant(const ScriptNode* n) { return n->Payload.Float; }
-std::string TextConstant(const ScriptNode* n) { return *n->Payload.Text; }
+std::string TextConstant(const ScriptNode* n) { return CopyText(*n->Payload.Text); }
 
 template <int Scope>
 int32_t IntVariable(const ScriptNode* n) {
@@ -25,15 +26,15 @@ float FloatVariable(const ScriptNode* n) {
 template <int Scope>
 std::string TextVariable(const ScriptNode* n) {
   const VariableSlot* s = ReadSlot<Scope>(n->Payload.Slot);
-  return s ? s->Text : std::string();
+  return s ? CopyText(s->Text) : std::string();
 }
 
 int32_t IntegerFromFloat(const ScriptNode* n) { return RoundToInteger(ArgFloat(n, 1)); }
 int32_t IntegerFromText(const ScriptNode* n) { return TextToInteger(ArgText(n, 1)); }
 float FloatFromInteger(const ScriptNode* n) { return static_cast<float>(ArgInt(n, 1)); }
 float FloatFromText(const ScriptNode* n) { return TextToFloat(ArgText(n, 1)); }
-std::string TextFromInteger(const ScriptNode* n) { return IntegerToText(ArgInt(n, 1)); }
-std::string TextFromFloat(const ScriptNode* n) { return FloatToText(ArgFloat(n, 1)); }
+std::string TextFromInteger(const ScriptNode* n) { return Charged(IntegerToText(ArgInt(n, 1))); }
+std::string TextFromFloat(const ScriptNode* n) { return Charged(FloatToText(ArgFloat(n, 1))); }
 
 struct Emitter {
   CompileState& state;
@@ -65,6 +66,7 @@ struct Emitter {
           args[k] = Emit(t->Children[static_cast<size_t>(k)]);
           if (!args[k]) return nullptr;
         }
+        rec->Evaluator = SpecialisedEvaluator(rec);
         break;
       }
       default:

@@ -10,16 +10,37 @@ namespace zv {
 
 namespace detail {
 ScriptEngine* g_engine = new ScriptEngine();
+SlotView g_currentSlots;
+SlotView g_mainSlots;
 }
 
 namespace {
+
+detail::SlotView ViewOf(VariableMemory* memory) {
+  if (!memory) return {};
+  return {memory->Slots.data(), memory->Size()};
+}
+
+// At the start of an evaluation and after a reset, when every memory named
+// is alive.
+void RefreshSlotViews() {
+  ScriptEngine& e = Engine();
+  detail::g_currentSlots = ViewOf(e.CurrentMemory);
+  detail::g_mainSlots = ViewOf(e.MainMemory.get());
+}
 
 ScriptRecord g_compiledAndFreed;
 
 void StartEvaluation(ScriptEngine& e, VariableMemory* memory) {
   e.CurrentMemory = memory;
+  RefreshSlotViews();
   e.LoopBudget = e.LoopLimit;
   e.LoopAborted = false;
+  e.WorkLeft = kScriptWorkBudget;
+}
+
+void FinishEvaluation(ScriptEngine& e) {
+  e.WorkPeak = std::max(e.WorkPeak, kScriptWorkBudget - std::max<int64_t>(e.WorkLeft, 0));
 }
 
 VariableMemory* MemoryFor(ScriptRecord* record, VariableMemory* memory) {
@@ -111,6 +132,16 @@ void ResetScriptEngine() {
   ScriptEngine fresh;
   fresh.LoopLimit = Engine().LoopLimit;
   *detail::g_engine = std::move(fresh);
+  RefreshSlotViews();
+}
+
+void VariableMemory::Grow(int32_t n) {
+  Slots.resize(static_cast<size_t>(n));
+  // Only this memory is looked at: the current one may be gone since the
+  // last evaluation.
+  ScriptEngine& e = Engine();
+  if (this == e.CurrentMemory) detail::g_currentSlots = ViewOf(this);
+  if (this == e.MainMemory.get()) detail::g_mainSlots = ViewOf(this);
 }
 
 void SetScriptLoopLimit(int64_t passes) { Engine().LoopLimit = passes; }
@@ -120,31 +151,38 @@ std::string LoopLimitMessage() {
          " Durchl\xE4ufen abgebrochen.";
 }
 
-ScriptRecord* GetScriptRecord(int32_t handle) {
+std::string WorkLimitMessage() {
+  return "Laufzeitfehler: Die Auswertung wurde nach " + std::to_string(kScriptWorkBudget) +
+         " Arbeitsschritten abgebrochen.";
+}
+
+std::string TextLimitMessage() {
+  return "Laufzeitfehler: Der Text wurde nach " + std::to_string(kScriptTextLimit) + " Bytes abgebrochen.";
+}
+
+void StopEvaluation(const std::string& message) {
   ScriptEngine& e = Engine();
-  if (handle < 0) return nullptr;
-  if (handle < 0x10000) {
-    if (static_cast<size_t>(handle) >= e.ScriptTable.size()) return nullptr;
-    return e.ScriptTable[static_cast<size_t>(handle)];
-  }
-  auto it = e.Handles.find(handle);
-  return it == e.Handles.end() ? nullptr : it->second;
+  if (e.WorkLeft >= 0) e.WorkLeft = -1;
+  if (e.LoopAborted) return;
+  e.LoopAborted = true;
+  e.LastError = message;
+}
+
+ScriptRecord* GetScriptRecord(int32_t handle) {
+  return Engine().ScriptTable.Find(handle);
 }
 
 ScriptRecord* CompileScript(int32_t number, const std::string& source, int32_t flags, ScriptRef parentRef) {
   ScriptEngine& e = Engine();
-  if (number != -1 && (number < 0 || number >= 0x10000)) return nullptr;
+  if (number != -1 && !plat::IsObjectNumber(number)) return nullptr;
   auto owned = std::make_unique<ScriptRecord>();
   ScriptRecord* record = owned.get();
   if (number == -1) {
-    while (e.Handles.count(e.NextHandle)) e.NextHandle = e.NextHandle == INT32_MAX ? 0x10000 : e.NextHandle + 1;
-    record->Number = e.NextHandle;
-    e.NextHandle = e.NextHandle == INT32_MAX ? 0x10000 : e.NextHandle + 1;
-    e.Handles[record->Number] = record;
+    record->Number = e.ScriptTable.PutUnnumbered(record);
+    if (record->Number == 0) return nullptr;  // every handle in use
   } else {
-    if (e.ScriptTable.size() < static_cast<size_t>(number) + 1) e.ScriptTable.resize(static_cast<size_t>(number) + 1);
-    else if (e.ScriptTable[static_cast<size_t>(number)]) FreeScript(number);
-    e.ScriptTable[static_cast<size_t>(number)] = record;
+    FreeScript(number);
+    e.ScriptTable.Put(number, record);
     record->Number = number;
   }
   // The parent is looked up after an older script of this number is gone.
@@ -205,7 +243,10 @@ ScriptRecord* CompileScript(int32_t number, const std::string& source, int32_t f
     return nullptr;
   }
   record->Code = std::move(state.Code);
-  if (flags & kRunOnCompile) RunScript(record, nullptr, 0, 0);
+  if (flags & kRunOnCompile) {
+    RunScript(record, nullptr, 0, 0);
+    e.LastError.clear();  // the run's text is dropped, and so is what it reported
+  }
   if (flags & kFreeAfterRun) {
     FreeScript(record);
     return CompiledAndFreed();
@@ -222,6 +263,7 @@ std::string RunScript(ScriptRef script, VariableMemory* memory, int32_t bind, in
   const ScriptNode* root = record->Code->Root();
   if (bind == 0) {
     e.ResultText = RootAsText(root);
+    FinishEvaluation(e);
     return e.ResultText;
   }
   const ScriptNode* const* values = &root;
@@ -261,6 +303,7 @@ std::string RunScript(ScriptRef script, VariableMemory* memory, int32_t bind, in
       }
     }
   }
+  FinishEvaluation(e);
   return std::string();
 }
 
@@ -275,20 +318,25 @@ void EvalScriptNodeAny(ScriptRecord* record, VariableMemory* memory) {
     case kTypeString: root->EvalText(); break;
     default: break;
   }
+  FinishEvaluation(e);
 }
 
 float EvalScriptNodeFloat(ScriptRecord* record, VariableMemory* memory) {
   ScriptEngine& e = Engine();
   if (!ScriptRef(record).Resolve() || !record->Code) return 0.0f;
   StartEvaluation(e, MemoryFor(record, memory));
-  return RootAsFloat(record->Code->Root());
+  const float value = RootAsFloat(record->Code->Root());
+  FinishEvaluation(e);
+  return value;
 }
 
 int32_t EvalScriptNodeInt(ScriptRecord* record, VariableMemory* memory) {
   ScriptEngine& e = Engine();
   if (!ScriptRef(record).Resolve() || !record->Code) return 0;
   StartEvaluation(e, MemoryFor(record, memory));
-  return RootAsInt(record->Code->Root());
+  const int32_t value = RootAsInt(record->Code->Root());
+  FinishEvaluation(e);
+  return value;
 }
 
 std::string EvalScriptNodeText(ScriptRecord* record, VariableMemory* memory) {
@@ -296,6 +344,7 @@ std::string EvalScriptNodeText(ScriptRecord* record, VariableMemory* memory) {
   if (!ScriptRef(record).Resolve() || !record->Code) return std::string();
   StartEvaluation(e, MemoryFor(record, memory));
   e.ResultText = RootAsText(record->Code->Root());
+  FinishEvaluation(e);
   return e.ResultText;
 }
 
@@ -316,13 +365,7 @@ void FreeScript(ScriptRef script) {
   record->Code.reset();
   if (record->OwnMap && record->OwnsMap) RemoveOwned(e.OwnedMaps, record->OwnMap.get());
   if (record->Memory && record->OwnsMemory) RemoveOwned(e.OwnedMemories, record->Memory.get());
-  if (record->Number < 0x10000) {
-    if (static_cast<size_t>(record->Number) < e.ScriptTable.size() &&
-        e.ScriptTable[static_cast<size_t>(record->Number)] == record)
-      e.ScriptTable[static_cast<size_t>(record->Number)] = nullptr;
-  } else {
-    e.Handles.erase(record->Number);
-  }
+  e.ScriptTable.Remove(record->Number, record);
   e.Scripts.erase(record);
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/numbered_table.h"
 #include "script/node.h"
 #include "script/value.h"
 
@@ -41,8 +42,10 @@ struct VariableMemory : std::enable_shared_from_this<VariableMemory> {
   int32_t Size() const { return static_cast<int32_t>(Slots.size()); }
   // Grows (never shrinks) to hold at least n slots.
   void Reserve(int32_t n) {
-    if (n > Size()) Slots.resize(static_cast<size_t>(n));
+    if (n > Size()) [[unlikely]] Grow(n);
   }
+  // Out of line, and the only place the slots move (see SlotView).
+  void Grow(int32_t n);
 };
 
 enum VariableScope : int32_t { kScopeLocal = 0, kScopeGlobal = 1, kScopeLink = 2 };
@@ -100,9 +103,7 @@ class ScriptRef {
 
 struct ScriptEngine {
   std::unordered_map<const ScriptRecord*, std::unique_ptr<ScriptRecord>> Scripts;
-  std::vector<ScriptRecord*> ScriptTable;
-  std::unordered_map<int32_t, ScriptRecord*> Handles;  // unnumbered records
-  int32_t NextHandle = 0x10000;
+  plat::NumberedTable<ScriptRecord> ScriptTable;
   std::string LastError;
   std::vector<std::shared_ptr<VariableMap>> OwnedMaps;
   std::vector<std::shared_ptr<VariableMemory>> OwnedMemories;
@@ -114,11 +115,27 @@ struct ScriptEngine {
   // Guard against scripts that never end: loop passes left in this evaluation.
   int64_t LoopBudget = 0;
   int64_t LoopLimit = 1000000;
+  // Set when an evaluation is stopped (by either guard): every loop ends.
   bool LoopAborted = false;
+  // Work left in this evaluation, counted the same on every machine: loop
+  // passes plus bytes of text created. Negative once spent.
+  int64_t WorkLeft = 0;
+  // Most work any evaluation has used so far.
+  int64_t WorkPeak = 0;
 };
 
 namespace detail {
 extern ScriptEngine* g_engine;
+
+// The slots of the current and of the main memory as the evaluators read
+// them, one load away. Kept in step by StartEvaluation, Grow and
+// ResetScriptEngine, the only places these slots change address.
+struct SlotView {
+  VariableSlot* Slots = nullptr;
+  int32_t Size = 0;
+};
+extern SlotView g_currentSlots;
+extern SlotView g_mainSlots;
 }
 inline ScriptEngine& Engine() { return *detail::g_engine; }
 // Drops every script, map and memory (tests start from a fresh engine).
@@ -127,6 +144,15 @@ void ResetScriptEngine();
 void SetScriptLoopLimit(int64_t passes);
 // The message left when an evaluation hits the loop guard.
 std::string LoopLimitMessage();
+
+// Work one evaluation may do, and the longest text it may make.
+constexpr int64_t kScriptWorkBudget = int64_t{1} << 26;
+constexpr size_t kScriptTextLimit = size_t{1} << 20;
+std::string WorkLimitMessage();
+std::string TextLimitMessage();
+// Stops the running evaluation: every loop ends, no more texts are made, and
+// the first stop leaves its message.
+void StopEvaluation(const std::string& message);
 
 // Returned by CompileScript for a successful FreeAfterRun compile: not null,
 // but it names no script.

@@ -135,7 +135,9 @@ int32_t CheckCall(CompileState& state, TokenNode* node, int32_t depth) {
   for (TokenNode* child : node->Children)
     if (!CheckNode(state, child, depth + 1)) return 0;
   const int32_t argc = static_cast<int32_t>(node->Children.size());
-  if (node->Text == "Set") {
+  // The assignments are checked alike whichever name the script used, and
+  // the variable's own scope picks the handler.
+  if (node->Text == "Set" || node->Text == "SetLocal" || node->Text == "SetGlobal" || node->Text == "SetLink") {
     if (argc == 0 || node->Children[0]->Kind != kNodeIdentifier) {
       state.Error = "Semantischer Fehler: Nur Variablen kann ein Wert zugewiesen werden.";
       return 0;

@@ -16,23 +16,24 @@ inline VariableSlot* LinkTarget(VariableMemory* mem, int32_t index) {
 }
 
 template <int Scope>
-inline const VariableSlot* ReadSlot(int32_t index) {
-  ScriptEngine& e = Engine();
+[[gnu::always_inline]] inline const VariableSlot* ReadSlot(int32_t index) {
   if constexpr (Scope == kScopeLink) {
-    return LinkTarget(e.CurrentMemory, index);
+    return LinkTarget(Engine().CurrentMemory, index);
   } else {
-    VariableMemory* mem = Scope == kScopeGlobal ? e.MainMemory.get() : e.CurrentMemory;
-    if (!mem || index < 0 || index >= mem->Size()) return nullptr;
-    return &mem->Slots[static_cast<size_t>(index)];
+    const detail::SlotView& v = Scope == kScopeGlobal ? detail::g_mainSlots : detail::g_currentSlots;
+    if (index < 0 || index >= v.Size) return nullptr;
+    return &v.Slots[static_cast<size_t>(index)];
   }
 }
 
 template <int Scope>
-inline VariableSlot* WriteSlot(int32_t index) {
+[[gnu::always_inline]] inline VariableSlot* WriteSlot(int32_t index) {
   ScriptEngine& e = Engine();
   if constexpr (Scope == kScopeLink) {
     return LinkTarget(e.CurrentMemory, index);
   } else {
+    const detail::SlotView& v = Scope == kScopeGlobal ? detail::g_mainSlots : detail::g_currentSlots;
+    if (index >= 0 && index < v.Size) [[likely]] return &v.Slots[static_cast<size_t>(index)];
     VariableMemory* mem = Scope == kScopeGlobal ? e.MainMemory.get() : e.CurrentMemory;
     if (!mem || index < 0) return nullptr;
     mem->Reserve(index + 1);

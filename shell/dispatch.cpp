@@ -4,6 +4,7 @@
 #include "highscore/highscore.h"
 #include "platform/window.h"
 #include "shell/base/game_record.h"
+#include "shell/base/main_controls.h"
 #include "shell/loop.h"
 #include "shell/settings_window.h"
 #include "slot/frame.h"
@@ -13,84 +14,118 @@ namespace zv {
 int32_t WindowEvent = 0;
 
 namespace {
+
 // A toggle's lamp flips when clicked; the game may refuse the change, so the
 // lamp is set to what the option really is afterwards.
 void ShowToggle(int32_t control, int32_t on) {
   SetControlVariable(control, "State", on ? "1" : "0");
 }
+
+void SpinOrTake() {
+  if (RiskLadder.LadderActive == 1) {
+    StopRiskOrCollect();
+  } else if (Game.PendingWin > 0) {
+    CollectWin();
+    SetControlState(kGambleControl, kControlHidden);
+    SetControlVariable(kSpinControl, "Text", "Spin");
+  } else {
+    PressStartButton();
+    // Only a press that started something takes the controls away.
+    if (GameState == kStateDrawRunning || GameState == kStateSpinning ||
+        GameState == kStatePlacingWilds)
+      SetControlDisabled(kEveryRootControl, 1, 1);
+  }
+}
+
+void EnterOrGambleRiskLadder() {
+  if (RiskLadder.LadderActive == 0) {
+    EnterRiskLadder();
+  } else {
+    GambleRiskLadder();
+  }
+}
+
+void OpenPrizeDraw() {
+  SetControlDisabled(kEveryRootControl, 1, 1);
+  SetControlDisabled(kSpinControl, 0, 1);
+  StartPrizeDraw();
+}
+
+void OpenHighscorePanel() {
+  SetControlState(kQuitControl, kControlShown);
+  SetControlState(kReturnControl, kControlShown);
+  ShowHighscoreList();
+}
+
+void HideHighscoreButtons() {
+  SetControlState(kQuitControl, kControlHidden);
+  SetControlState(kReturnControl, kControlHidden);
+}
+
+void EnterOrConfirmHighscoreName() {
+  if (Game.HighscoreNameEntry == 0) {
+    Game.HighscoreNameEntry = 1;
+  } else {
+    ConfirmHighscoreName();
+    HideHighscoreButtons();
+  }
+}
+
+void CloseHighscorePanel() {
+  HideHighscoreButtons();
+  Game.HighscoreListShown = 0;
+}
+
+void SwitchExtraWild() {
+  ToggleExtraWild();
+  ShowToggle(kExtraWildControl, Game.ExtraWild);
+}
+
+// Undoes what opening the paytable page hid, whatever the state was.
+void BackFromPaytable() {
+  GameState = kStateIdle;
+  SetControlState(kBackControl, kControlHidden);
+  for (int32_t c :
+       {kFunModeControl, kSpinControl, kPaytableControl, kInfoControl, kExtraWildControl})
+    SetControlState(c, kControlShown);
+  if (Game.DrawAvailable == 1) SetControlState(kMinigameControl, kControlShown);
+  SetControlState(kHighscoreControl, kControlShown);
+}
+
+void SwitchFunMode() {
+  ToggleFunMode();
+  ShowToggle(kFunModeControl, Game.FunMode);
+}
+
+struct ControlAction {
+  MainControl control;
+  void (*action)();
+};
+
+// Any other control number does nothing.
+constexpr ControlAction kControlActions[] = {
+    {kSpinControl, SpinOrTake},
+    {kInfoControl, ShowCredits},
+    {kGambleControl, EnterOrGambleRiskLadder},
+    {kMinigameControl, OpenPrizeDraw},
+    {kHighscoreControl, OpenHighscorePanel},
+    {kReturnControl, EnterOrConfirmHighscoreName},
+    {kQuitControl, CloseHighscorePanel},
+    {kExtraWildControl, SwitchExtraWild},
+    {kPaytableControl, ShowPaytable},
+    {kBackControl, BackFromPaytable},
+    {kFunModeControl, SwitchFunMode},
+    {kBetFieldControl, CycleBetLevel},
+};
+
 }  // namespace
 
 void DispatchControlEvent(int32_t control) {
-  switch (control) {
-    case 1:
-      if (RiskLadder.LadderActive == 1) {
-        StopRiskOrCollect();
-      } else if (Game.PendingWin > 0) {
-        CollectWin();
-        SetControlState(4, 1);
-        SetControlVariable(1, "Text", "Spin");
-      } else {
-        PressStartButton();
-        if (GameState == 11 || GameState == 0 || GameState == 4) SetControlDisabled(-1, 1, 1);
-      }
-      break;
-    case 2:
-      ShowCredits();
-      break;
-    case 4:
-      if (RiskLadder.LadderActive == 0) {
-        EnterRiskLadder();
-      } else {
-        GambleRiskLadder();
-      }
-      break;
-    case 5:
-      SetControlDisabled(-1, 1, 1);
-      SetControlDisabled(1, 0, 1);
-      StartPrizeDraw();
-      break;
-    case 6:
-      SetControlState(8, 0);
-      SetControlState(7, 0);
-      ShowHighscoreList();
-      break;
-    case 7:
-      if (Game.HighscoreNameEntry == 0) {
-        Game.HighscoreNameEntry = 1;
-      } else {
-        ConfirmHighscoreName();
-        SetControlState(8, 1);
-        SetControlState(7, 1);
-      }
-      break;
-    case 8:
-      SetControlState(8, 1);
-      SetControlState(7, 1);
-      Game.HighscoreListShown = 0;
-      break;
-    case 9:
-      ToggleExtraWild();
-      ShowToggle(9, Game.ExtraWild);
-      break;
-    case 10:
-      ShowPaytable();
-      break;
-    case 11:
-      GameState = 1;
-      SetControlState(11, 1);
-      for (int32_t c : {12, 1, 10, 2, 9}) SetControlState(c, 0);
-      if (Game.DrawAvailable == 1) SetControlState(5, 0);
-      SetControlState(6, 0);
-      break;
-    case 12:
-      ToggleFunMode();
-      ShowToggle(12, Game.FunMode);
-      break;
-    case 13:
-      CycleBetLevel();
-      break;
-    default:
-      break;
+  for (const ControlAction& row : kControlActions) {
+    if (row.control == control) {
+      row.action();
+      return;
+    }
   }
 }
 

@@ -72,7 +72,7 @@ void HandleSettingsWidget(int32_t widget) {
   Game.Language = plat::GetWidgetState(g_widgets.germanOption) == 1 ? 0 : 1;
   CloseSettingsWindow();
   // The normal shutdown saves the settings; they take effect at the next start.
-  GameState = 9;
+  GameState = kStateQuit;
 }
 
 void HandleSettingsClose() {
@@ -81,7 +81,7 @@ void HandleSettingsClose() {
 }
 
 void ShowCredits() {
-  if (GameState != 1) return;
+  if (GameState != kStateIdle) return;
   AddFloatingText(FloatingTexts, 8, Game.ScreenWidth / 2, Game.ScreenHeight / 2, kCreditsText,
                   0xFFFFFF, 1, 0.0f, 0, 1.5f, static_cast<int32_t>(plat::Ticks()), 1.0f, 60, 1);
 }

@@ -21,6 +21,7 @@
 #include "shell/base/fatal.h"
 #include "shell/base/game_record.h"
 #include "shell/base/layout.h"
+#include "shell/base/main_controls.h"
 #include "shell/loop.h"
 #include "shell/base/services.h"
 #include "shell/settings.h"
@@ -46,47 +47,48 @@ uint32_t g_previousPassClock = 0;
 int64_t g_previousRateClock = -1;
 
 struct ControlSpec {
-  int32_t number;
+  MainControl number;
   const char* type;
   const char* params;
 };
 
 // Creation order matters: the design file's scripts see earlier controls.
 const ControlSpec kMainControls[] = {
-    {11, "Button", "80,670,150,60,'Back'"},
-    {1, "Button", "820,680,100,40,'Spin'"},
-    {4, "Button", "950,680,120,40,'Gamble'"},
-    {10, "Buttonsmall", "80,70,90,30,'Paytable'"},
-    {5, "Buttonsmall", "180,70,90,30,'Minigame'"},
-    {6, "Buttonsmall", "280,70,100,30,'Highscore'"},
-    {12, "Buttonsmalltoggle", "390,70,100,30,'Fun Mode'"},
-    {2, "Buttonsmall", "500,70,50,30,'Info'"},
-    {9, "Buttonsmalltoggle", "560,70,100,30,'Extra Wild'"},
-    {7, "Buttonsmall", "490,500,90,30,'Return',100,$0000FF,$FFFFFF"},
-    {8, "Buttonsmall", "600,500,90,30,'Quit',100,$0000FF,$FFFFFF"},
-    {13, "Buttonohne", "640,680,140,40,''"},
+    {kBackControl, "Button", "80,670,150,60,'Back'"},
+    {kSpinControl, "Button", "820,680,100,40,'Spin'"},
+    {kGambleControl, "Button", "950,680,120,40,'Gamble'"},
+    {kPaytableControl, "Buttonsmall", "80,70,90,30,'Paytable'"},
+    {kMinigameControl, "Buttonsmall", "180,70,90,30,'Minigame'"},
+    {kHighscoreControl, "Buttonsmall", "280,70,100,30,'Highscore'"},
+    {kFunModeControl, "Buttonsmalltoggle", "390,70,100,30,'Fun Mode'"},
+    {kInfoControl, "Buttonsmall", "500,70,50,30,'Info'"},
+    {kExtraWildControl, "Buttonsmalltoggle", "560,70,100,30,'Extra Wild'"},
+    {kReturnControl, "Buttonsmall", "490,500,90,30,'Return',100,$0000FF,$FFFFFF"},
+    {kQuitControl, "Buttonsmall", "600,500,90,30,'Quit',100,$0000FF,$FFFFFF"},
+    {kBetFieldControl, "Buttonohne", "640,680,140,40,''"},
 };
 
 void CreateMainControls() {
   for (const ControlSpec& c : kMainControls) {
     CreateControl(c.number, c.type, c.params);
+    // What each control needs right after it is made.
     switch (c.number) {
-      case 11:
-      case 4:
-        SetControlState(c.number, 1);
+      case kBackControl:
+      case kGambleControl:
+        SetControlState(c.number, kControlHidden);
         break;
-      case 5:
-        if (Game.DrawAvailable == 0) SetControlState(5, 1);
+      case kMinigameControl:
+        if (Game.DrawAvailable == 0) SetControlState(kMinigameControl, kControlHidden);
         break;
-      case 12:
-        if (Game.FunMode == 1) SetControlVariable(12, "State", "1");
+      case kFunModeControl:
+        if (Game.FunMode == 1) SetControlVariable(kFunModeControl, "State", "1");
         break;
-      case 8:
-        SetControlState(8, 1);
-        SetControlState(7, 1);
+      case kQuitControl:
+        SetControlState(kQuitControl, kControlHidden);
+        SetControlState(kReturnControl, kControlHidden);
         break;
-      case 13:
-        SetControlVariable(13, "Text", plat::FormatAmount(Game.Bet));
+      case kBetFieldControl:
+        SetControlVariable(kBetFieldControl, "Text", plat::FormatAmount(Game.Bet));
         break;
       default:
         break;
@@ -174,7 +176,7 @@ void StartUp() {
   // end the game.
   plat::HoldBackHeldKeys();
   plat::SetScreensaverEnabled(false);
-  GameState = 2;
+  GameState = kStateIdleAfterStartUp;
   plat::ShowAppWindow(kMainWindow, true);
   InitPaylines();
   Game.Lines = 0;
@@ -241,8 +243,8 @@ bool RunFrame() {
   PickFunModeWilds();
 
   DrawReels();
-  if (GameState == 0) MoveReels();
-  if (GameState >= 0 && GameState <= 4) {
+  if (GameState == kStateSpinning) MoveReels();
+  if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) {
     DrawWildOverlay();
     DrawReelOverlays();
   }
@@ -263,11 +265,11 @@ bool RunFrame() {
   // The rest of a count never goes over the pending win (see AdvanceWinCountUps).
   Game.CountUpRunning = AdvanceWinCountUps();
 
-  if (Game.PendingWin > 0 && GetControlState(4) != 0) {
-    SetControlVariable(1, "Text", "Take");
-    if (GameState != 12) {
-      SetControlState(4, 0);
-      SetControlDisabled(4, 0, 1);
+  if (Game.PendingWin > 0 && GetControlState(kGambleControl) != 0) {
+    SetControlVariable(kSpinControl, "Text", "Take");
+    if (GameState != kStatePrizeWon) {
+      SetControlState(kGambleControl, kControlShown);
+      SetControlDisabled(kGambleControl, 0, 1);
     }
   }
   HoldMinigameOverWin();
@@ -282,7 +284,7 @@ bool RunFrame() {
   plat::SetAppWindowTitle(kMainWindow, BuildWindowCaption());
 
   if (!HandleWindowEvents()) plat::SleepMs(1);
-  return GameState != 9 && plat::AppWindowExists(kMainWindow);
+  return GameState != kStateQuit && plat::AppWindowExists(kMainWindow);
 }
 
 void Shutdown() {

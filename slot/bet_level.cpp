@@ -3,6 +3,7 @@
 #include "controls/controls.h"
 #include "platform/text.h"
 #include "shell/base/game_record.h"
+#include "shell/base/main_controls.h"
 #include "slot/risk_ladder.h"
 
 namespace zv {
@@ -12,7 +13,8 @@ namespace {
 // A win is priced at the bet its spin was charged at: the level stays until
 // the win is taken.
 bool BetChangeAllowed() {
-  return Game.GameMode == 2 && (GameState == 1 || GameState == 2) && !WinOutstanding();
+  return Game.GameMode == 2 &&
+         (GameState == kStateIdle || GameState == kStateIdleAfterStartUp) && !WinOutstanding();
 }
 
 // Everything after the level itself has moved: bet, stake, field, level.

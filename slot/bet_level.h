@@ -6,8 +6,6 @@
 
 namespace zv {
 
-inline constexpr int32_t kBetFieldControl = 13;
-
 // Paid play in state 1 or 2 only: 1..10 by one, then by two up to 20, then 1.
 void CycleBetLevel();
 // Paid play in state 1 or 2 only: one level down, not below 1.

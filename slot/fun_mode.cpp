@@ -5,6 +5,7 @@
 #include "platform/input.h"
 #include "shell/base/game_record.h"
 #include "shell/base/layout.h"
+#include "shell/base/main_controls.h"
 #include "slot/bet_level.h"
 #include "slot/effects.h"
 #include "slot/paylines.h"
@@ -21,8 +22,9 @@ constexpr int32_t kPressedThisFrame = 8;
 void ShowBetField() { SetControlVariable(kBetFieldControl, "Text", BetFieldText()); }
 
 bool FunModeLocked() {
-  return WinOutstanding() || Game.CountUpRunning != 0 || (GameState >= 10 && GameState <= 12) ||
-         GameState == 0 || Game.GameMode == 1;
+  return WinOutstanding() || Game.CountUpRunning != 0 ||
+         (GameState >= kStateDrawReady && GameState <= kStatePrizeWon) ||
+         GameState == kStateSpinning || Game.GameMode == 1;
 }
 
 }  // namespace
@@ -31,17 +33,17 @@ void ToggleFunMode() {
   if (FunModeLocked()) return;
   if (Game.FunMode == 1) {
     // Leaving the placing ends it without a spin; nothing was charged yet.
-    if (GameState == 4) {
+    if (GameState == kStatePlacingWilds) {
       WildPicks = 0;
       for (auto& flag : WildCellFlags) flag = 0;
       SymbolAnimations.clear();
     }
     Game.FunMode = 0;
-    GameState = 1;
+    GameState = kStateIdle;
     AddResultText("No Fun Mode", 0);
   } else {
     Game.FunMode = 1;
-    GameState = 4;
+    GameState = kStatePlacingWilds;
     AddResultText("Fun Mode", 0);
   }
 }
@@ -101,14 +103,14 @@ int32_t UpdateCellHover() {
 
 bool WildPicksComplete() {
   if (WildPicks >= 3) return true;
-  if (GameState != 4) return false;
+  if (GameState != kStatePlacingWilds) return false;
   for (int32_t flag : WildCellFlags)
     if (flag == 0) return false;
   return true;
 }
 
 void PickFunModeWilds() {
-  if (Game.FunMode != 1 || GameState != 4) return;
+  if (Game.FunMode != 1 || GameState != kStatePlacingWilds) return;
   if ((GetMouseButtonFlags(1) & kPressedThisFrame) != 0 && !WildPicksComplete())
     UpdateCellHover();
   if (WildPicksComplete()) PressStartButton();

@@ -51,7 +51,7 @@ void DrawTickerEntry(const InfoTickerEntry& e) {
 }
 
 void DrawTopLine() {
-  if (GameState == 6) {
+  if (GameState == kStatePaytable) {
     if (InfoTicker.empty()) return;
     InfoTickerCurrent = 0;
     DrawTickerEntry(InfoTicker[0]);
@@ -138,7 +138,7 @@ void DrawRightAlignedText(float x, float y, const std::string& text, int32_t hig
 }
 
 void DrawHudTexts(float) {
-  if (GameState == 6) {
+  if (GameState == kStatePaytable) {
     SetSpriteSize(kPaytablePicture, static_cast<float>(Game.ScreenWidth),
                   static_cast<float>(Game.ScreenHeight));
     DrawSprite(kPaytablePicture, Sx(0), Sy(0), 255);
@@ -147,17 +147,19 @@ void DrawHudTexts(float) {
   DrawTopLine();
   SetFontSize(kSmallFont, 1.0f, 1);
   switch (GameState) {
-    case 0: case 1: case 2: case 4: case 10: case 11: case 12:
+    case kStateSpinning: case kStateIdle: case kStateIdleAfterStartUp: case kStatePlacingWilds:
+    case kStateDrawReady: case kStateDrawRunning: case kStatePrizeWon:
       DrawAmounts();
       break;
     default:
       break;
   }
-  if (GameState == 4) DrawOwnStyle(kSmallFont, HudX(9), HudY(80), UiTexts.UiChooseWildPositions);
+  if (GameState == kStatePlacingWilds)
+    DrawOwnStyle(kSmallFont, HudX(9), HudY(80), UiTexts.UiChooseWildPositions);
   if (Game.Points < Game.Bet && PointsNoticeSuppressed == 0 && Game.PendingWin == 0 &&
       Game.NoPointsNoticeArmed == 1)
     DrawOwnStyle(kLargeFont, HudX(15), HudY(40), UiTexts.UiNotEnoughPoints);
-  if (GameState != 6) DrawLevelAndClock();
+  if (GameState != kStatePaytable) DrawLevelAndClock();
   RunPrizeDraw();
   if (RiskLadder.LadderActive == 1 || RiskLadder.LadderEnded == 1) {
     DrawRiskLadder();

@@ -4,6 +4,7 @@
 #include "highscore/highscore.h"
 #include "platform/input.h"
 #include "shell/base/game_record.h"
+#include "shell/base/main_controls.h"
 #include "slot/bet_level.h"
 #include "slot/effects.h"
 #include "slot/motion.h"
@@ -17,7 +18,7 @@ namespace {
 
 bool Released(int scanCode) { return plat::IsKeyReleased(scanCode); }
 
-void DisableAllControls() { SetControlDisabled(-1, 1, 1); }
+void DisableAllControls() { SetControlDisabled(kEveryRootControl, 1, 1); }
 
 // Space with nothing pending: the prize draw, a spin or the wild picking,
 // as a press of the Spin control (which also leaves a prize taken by Space).
@@ -25,7 +26,9 @@ void StartPress() {
   PointsNoticeSuppressed = 0;
   const int32_t before = GameState;
   PressStartButton();
-  const bool started = GameState != before && (GameState == 0 || GameState == 4 || GameState == 11);
+  const bool started = GameState != before &&
+                       (GameState == kStateSpinning || GameState == kStatePlacingWilds ||
+                        GameState == kStateDrawRunning);
   if (started) DisableAllControls();
 }
 
@@ -37,7 +40,7 @@ void HandleKeyboard() {
   if (Game.HighscoreListShown == 0 && Game.HighscoreNameEntry == 0) HighscoreListKey();
 
   if (Released(plat::KeyEscape)) {
-    GameState = 9;
+    GameState = kStateQuit;
     return;
   }
   if (Released(plat::KeyUp)) {
@@ -58,8 +61,8 @@ void HandleKeyboard() {
     return;
   }
   if (Released(plat::KeySpace) && Game.CountUpRunning == 0) {
-    SetControlState(4, 1);
-    SetControlVariable(1, "Text", "Spin");
+    SetControlState(kGambleControl, kControlHidden);
+    SetControlVariable(kSpinControl, "Text", "Spin");
     TakePendingWin();
   }
   if (Released(plat::KeyReturn)) EnterRiskLadder();

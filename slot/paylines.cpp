@@ -1,5 +1,6 @@
 #include "slot/paylines.h"
 
+#include <array>
 #include <cmath>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -31,29 +32,49 @@ constexpr int32_t kLineColours[10][3] = {
 
 constexpr int32_t kStuckWildGraphic = 13;
 
-// The platform's regular expressions: compile, replace every match, free.
-pcre2_code* CompileRegex(const char* pattern) {
+// The wild patterns are compiled once (with the JIT where the library has
+// one) and kept with their match data; a pattern that did not compile stays
+// empty, and every line then loses.
+struct WildPattern {
+  pcre2_code* code = nullptr;
+  pcre2_match_data* match = nullptr;
+};
+
+WildPattern CompileWildPattern(const char* pattern) {
   int error = 0;
   PCRE2_SIZE offset = 0;
-  return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, 0, &error,
-                       &offset, nullptr);
+  WildPattern p;
+  p.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, 0, &error,
+                         &offset, nullptr);
+  if (!p.code) return p;
+  pcre2_jit_compile(p.code, PCRE2_JIT_COMPLETE);  // interpreted when there is no JIT
+  p.match = pcre2_match_data_create_from_pattern(p.code, nullptr);
+  if (!p.match) {
+    pcre2_code_free(p.code);
+    p.code = nullptr;
+  }
+  return p;
 }
 
-bool ReplaceRegexMatches(pcre2_code* re, const std::string& subject,
+const WildPattern& WildPatternFor(bool extraWild) {
+  static const WildPattern plain = CompileWildPattern("11");
+  static const WildPattern withScatter = CompileWildPattern("(11|10)");
+  return extraWild ? withScatter : plain;
+}
+
+bool ReplaceRegexMatches(const WildPattern& re, const std::string& subject,
                          const std::string& replacement, std::string& out) {
   char buffer[128];
   PCRE2_SIZE length = sizeof buffer;
   const int rc = pcre2_substitute(
-      re, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
-      PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_LITERAL, nullptr, nullptr,
+      re.code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
+      PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_LITERAL, re.match, nullptr,
       reinterpret_cast<PCRE2_SPTR>(replacement.data()), replacement.size(),
       reinterpret_cast<PCRE2_UCHAR*>(buffer), &length);
   if (rc < 0) return false;
   out.assign(buffer, length);
   return true;
 }
-
-void FreeRegex(pcre2_code* re) { pcre2_code_free(re); }
 
 std::string Repeated(int32_t symbol, int32_t times) {
   std::string s;
@@ -62,6 +83,25 @@ std::string Repeated(int32_t symbol, int32_t times) {
     s += std::to_string(symbol);
   }
   return s;
+}
+
+// What a line is compared with, made once: each symbol's number, and that
+// number repeated 3, 4 and 5 times.
+struct SymbolTexts {
+  std::string number;
+  std::string runs[3];
+};
+
+const SymbolTexts& TextsOfSymbol(int32_t symbol) {
+  static const auto table = [] {
+    std::array<SymbolTexts, 12> t;
+    for (int32_t s = 0; s < 12; ++s) {
+      t[s].number = std::to_string(s);
+      for (int32_t length = 3; length <= 5; ++length) t[s].runs[length - 3] = Repeated(s, length);
+    }
+    return t;
+  }();
+  return table[symbol];
 }
 
 bool IsLineWild(int32_t symbol) {
@@ -128,20 +168,20 @@ std::string LineText(const int32_t* symbols, int32_t length) {
 }
 
 int32_t SubstituteWildsOnLine(const std::string& lineText, int32_t /*lineNumber*/) {
-  pcre2_code* re = CompileRegex(Game.ExtraWild == 1 ? "(11|10)" : "11");
-  if (!re) return 0;
+  const WildPattern& re = WildPatternFor(Game.ExtraWild == 1);
+  if (!re.code) return 0;
   int32_t result = 0;
   PaylineRecord* line = Paylines.Current();
   for (int32_t s = 0; s <= 11; ++s) {
     std::string replaced;
-    if (!ReplaceRegexMatches(re, lineText, std::to_string(s), replaced)) continue;
+    const SymbolTexts& texts = TextsOfSymbol(s);
+    if (!ReplaceRegexMatches(re, lineText, texts.number, replaced)) continue;
     for (int32_t length = 3; length <= 5; ++length) {
-      if (replaced != Repeated(s, length)) continue;
+      if (replaced != texts.runs[length - 3]) continue;
       result = length;
       if (line) line->RunWeight = length == 3 ? 1 : length == 4 ? 4 : 20;
     }
   }
-  FreeRegex(re);
   return result;
 }
 

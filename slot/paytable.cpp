@@ -7,6 +7,7 @@
 #include "render/sprite.h"
 #include "shell/base/game_record.h"
 #include "shell/base/layout.h"
+#include "shell/base/main_controls.h"
 #include "slot/hud.h"
 #include "slot/points_text.h"
 
@@ -51,15 +52,17 @@ std::string PayText(const char* prefix, int32_t bet, int32_t halfBets) {
 }
 
 void ShowPaytable() {
-  if (GameState != 1 && GameState != 2) return;
+  if (GameState != kStateIdle && GameState != kStateIdleAfterStartUp) return;
   if (Game.BigWinActive != 0 || Game.PendingWin != 0) return;
-  for (int32_t c : {12, 1, 10, 2, 9}) SetControlState(c, 1);
+  for (int32_t c :
+       {kFunModeControl, kSpinControl, kPaytableControl, kInfoControl, kExtraWildControl})
+    SetControlState(c, kControlHidden);
   // Minigame goes too, also once the day's draw is spent: pressed on this
   // page it would disable Back along with every other control.
-  SetControlState(5, 1);
-  SetControlState(6, 1);
-  SetControlState(11, 0);
-  GameState = 6;
+  SetControlState(kMinigameControl, kControlHidden);
+  SetControlState(kHighscoreControl, kControlHidden);
+  SetControlState(kBackControl, kControlShown);
+  GameState = kStatePaytable;
 }
 
 void DrawPaytableTexts() {

@@ -6,6 +6,7 @@
 #include "render/sprite.h"
 #include "shell/base/game_record.h"
 #include "shell/base/layout.h"
+#include "shell/base/main_controls.h"
 #include "slot/motion.h"
 #include "slot/random_draw.h"
 #include "slot/risk_ladder.h"
@@ -48,12 +49,12 @@ int32_t SinceStepStart() {
 }
 
 void StepDraw() {
-  if (GameState != 10 && GameState != 11) return;
+  if (GameState != kStateDrawReady && GameState != kStateDrawRunning) return;
   if (FeatureAnimationShowing == 0) {
     FeatureAnimationShowing = 1;
     LineStepStart = FrameTime;
   }
-  if (GameState == 10) {
+  if (GameState == kStateDrawReady) {
     if (SinceStepStart() > DrawStepDelay + kWaitingPace) NextPicture();
     return;
   }
@@ -67,16 +68,18 @@ void StepDraw() {
   if (DrawPicture == DrawPrize) {
     DrawStepDelay = kRunStartDelay;
     Game.PendingWin = DrawPicture * 100;
-    GameState = 12;
-    SetControlDisabled(-1, 0, 1);
+    GameState = kStatePrizeWon;
+    SetControlDisabled(kEveryRootControl, 0, 1);
   }
 }
 
 }  // namespace
 
 void StartPrizeDraw() {
-  if (Game.DrawAvailable != 1 || (GameState != 1 && GameState != 2) || WinOutstanding()) return;
-  GameState = 10;
+  if (Game.DrawAvailable != 1 ||
+      (GameState != kStateIdle && GameState != kStateIdleAfterStartUp) || WinOutstanding())
+    return;
+  GameState = kStateDrawReady;
   DrawPicture = 0;
   Game.DrawAvailable = 0;
   // Written at the start, so a draw given up or cut short by closing the
@@ -98,20 +101,20 @@ void HoldMinigameOverWin() {
 }
 
 void BeginPrizeDrawRun() {
-  if (GameState != 10) return;
+  if (GameState != kStateDrawReady) return;
   DrawPrize = 0;
   // Without a secure generator every draw is 0: give up after a while and
   // take the smallest prize rather than freeze the game.
   for (int tries = 0; DrawPrize == 0 && tries < 1000; ++tries)
     DrawPrize = SecureRandomUpTo(kPrizePictureCount - 1);
   if (DrawPrize == 0) DrawPrize = 1;
-  GameState = 11;
+  GameState = kStateDrawRunning;
   DrawStepDelay = kRunStartDelay;
   DrawLaps = 0;
 }
 
 void RunPrizeDraw() {
-  if (GameState < 10 || GameState > 12) return;
+  if (GameState < kStateDrawReady || GameState > kStatePrizeWon) return;
   StepDraw();
   const int32_t picture = kFirstPrizePicture + DrawPicture;
   SetSpriteSize(picture, 1013.0f, 500.0f);

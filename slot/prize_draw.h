@@ -17,8 +17,6 @@ extern int32_t DrawLaps;       // completed passes since the start press
 extern int32_t DrawPrize;      // 1..11, the picture the run stops on
 extern int32_t DrawStepDelay;  // ms between pictures while running
 
-inline constexpr int32_t kMinigameControl = 5;
-
 // The Minigame control: opens the draw when one is due today and no win is
 // outstanding (a draw opened over a win would be ended by taking it).
 void StartPrizeDraw();

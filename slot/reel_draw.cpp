@@ -45,14 +45,17 @@ void DrawReel(int32_t position, int32_t x, int32_t y, int32_t visibleHeight,
     const int32_t row = i - top;
     if (IsWildCell(reel, row) != 1)
       DrawSprite(s, static_cast<float>(x), static_cast<float>(y + yo), alpha);
-    if (Reels[reel].Spinning == 0 && GameState == 0 && row >= 0 && row <= 2 && s == kScatter)
+    if (Reels[reel].Spinning == 0 && GameState == kStateSpinning && row >= 0 && row <= 2 &&
+        s == kScatter)
       EmitScatterSparkle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(yo));
   }
 }
 
 void DrawReels() {
-  const bool spinning = GameState == 0;
-  if (!spinning && GameState != 1 && GameState != 2 && GameState != 4) return;
+  const bool spinning = GameState == kStateSpinning;
+  if (!spinning && GameState != kStateIdle && GameState != kStateIdleAfterStartUp &&
+      GameState != kStatePlacingWilds)
+    return;
   const int32_t visible = 3 * ReelCellBox.Height + 2 * ReelCellBox.Spacing;
   for (int r = 0; r < kReelCount; ++r) {
     const ReelRecord& reel = Reels[r];

@@ -7,6 +7,7 @@
 #include "render/sprite.h"
 #include "shell/base/game_record.h"
 #include "shell/base/layout.h"
+#include "shell/base/main_controls.h"
 #include "slot/effects.h"
 #include "slot/motion.h"
 #include "slot/paylines.h"
@@ -39,10 +40,10 @@ void EndGamble(int32_t result) {
   // Control 1 and Gamble follow what is left: a start with nothing left, a
   // take otherwise.
   if (Game.PendingWin > 0) {
-    SetControlVariable(1, "Text", "Take");
+    SetControlVariable(kSpinControl, "Text", "Take");
   } else {
-    SetControlState(4, 1);
-    SetControlVariable(1, "Text", "Spin");
+    SetControlState(kGambleControl, kControlHidden);
+    SetControlVariable(kSpinControl, "Text", "Spin");
   }
 }
 
@@ -96,7 +97,7 @@ bool WinOutstanding() {
 }
 
 void EnterRiskLadder() {
-  if (GameState != 1 && GameState != 2) return;
+  if (GameState != kStateIdle && GameState != kStateIdleAfterStartUp) return;
   if (RiskLadder.RiskAllowed != 1 || Game.CountUpRunning != 0 || Game.GameMode != 2 ||
       Game.BigWinActive != 0 || RiskLadder.LadderEnded != 0)
     return;
@@ -156,8 +157,8 @@ void TakePendingWin() {
 void CollectWin() {
   if (Game.PendingWin <= 0 || Game.CountUpRunning != 0) return;
   TakePendingWin();
-  if (GameState == 12) plat::StopSoundChannel(kDrawMusic, MusicChannel);
-  GameState = 1;
+  if (GameState == kStatePrizeWon) plat::StopSoundChannel(kDrawMusic, MusicChannel);
+  GameState = kStateIdle;
 }
 
 void TickRiskLadder() {

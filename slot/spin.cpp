@@ -29,7 +29,7 @@ constexpr int32_t kMusicPaidB = 2;
 constexpr int32_t kMusicFreeGames = 3;
 constexpr int32_t kMusicDraw = 6;
 
-bool IdleState() { return GameState == 1 || GameState == 2; }
+bool IdleState() { return GameState == kStateIdle || GameState == kStateIdleAfterStartUp; }
 
 void PlayMusic(int32_t sound, int flags) {
   MusicChannel = plat::PlaySoundChannel(sound, flags | plat::SoundNewChannel, Game.MusicVolume);
@@ -68,14 +68,14 @@ void PressStartButton() {
     Game.Lines = 10;
     Game.Bet = Game.BetLevel * Game.Lines;
   }
-  if (GameState == 10) {
+  if (GameState == kStateDrawReady) {
     BeginPrizeDrawRun();
     return;
   }
   // Giving up a running draw, or leaving a prize already taken by Space:
   // the draw's music ends with it.
-  if (GameState == 11 || GameState == 12) {
-    GameState = 1;
+  if (GameState == kStateDrawRunning || GameState == kStatePrizeWon) {
+    GameState = kStateIdle;
     plat::StopSoundChannel(kMusicDraw, MusicChannel);
   }
   // Lines of the last spin still to be shown are a win waiting to be taken:
@@ -91,7 +91,7 @@ void PressStartButton() {
     ChargeSpin();
     ClearWinState();
     StartReelSpin();
-    GameState = 0;
+    GameState = kStateSpinning;
     Game.WinScore = 0;
     WinSoundCounter = 0;
     return;
@@ -103,7 +103,7 @@ void PressStartButton() {
     FeatureAnimations.clear();
     WildPicks = 0;
     WinSoundCounter = 0;
-    GameState = 4;
+    GameState = kStatePlacingWilds;
     // Sticky wilds may have left no cell to pick: the spin starts at once.
     if (!WildPicksComplete()) return;
   }
@@ -112,7 +112,7 @@ void PressStartButton() {
     WildPicks = 0;
     ChargeSpin();
     StartReelSpin();
-    GameState = 0;
+    GameState = kStateSpinning;
   }
 }
 

@@ -102,12 +102,12 @@ void HandleSpinEnd() {
   Game.NoPointsNoticeArmed = 1;
   Game.RespinRunning = 0;
   plat::StopSoundChannel(kRespinSound, EffectChannel);
-  GameState = 1;
+  GameState = kStateIdle;
   CollectVisibleSymbols();
   ApplyWildFeature(Game.Level);
   EvaluatePaylines();
   ShowSpinResultTexts();
-  SetControlDisabled(-1, 0, 1);
+  SetControlDisabled(kEveryRootControl, 0, 1);
 }
 
 void ApplyWildFeature(int32_t level) {
@@ -159,7 +159,7 @@ int32_t ShowSpinResultTexts() {
 void CheckFreeGamesEnd() {
   if (!SymbolAnimations.empty() || !FeatureAnimations.empty() || Game.GameMode != 1 ||
       Game.PendingWin != 0 || Game.FreeGamesAwarded != Game.FreeGamesPlayed ||
-      GameState != 1 || Game.BigWinActive != 0)
+      GameState != kStateIdle || Game.BigWinActive != 0)
     return;
   AddResultText(UiTexts.UiFreeGamesEnd + "\r\n" + UiTexts.UiYouHave + "\r\n" +
                     MakePointsText(plat::FormatAmount(Game.FreeGamesWin)) + "\r\n" +

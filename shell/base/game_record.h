@@ -58,8 +58,18 @@ void ApplyGameRecordStartValues(GameRecord& g);
 
 extern GameRecord Game;
 
-// Main-loop state: 0 spinning, 1 idle, 2 idle after start-up, 4 fun mode
-// placing wilds, 6 paytable page, 9 quit, 10/11/12 prize draw.
+// The main loop's state; no other value occurs.
+enum GameStateValue : int32_t {
+  kStateSpinning = 0,
+  kStateIdle = 1,
+  kStateIdleAfterStartUp = 2,
+  kStatePlacingWilds = 4,  // fun mode: the player places the three wilds
+  kStatePaytable = 6,
+  kStateQuit = 9,  // the loop ends at the end of this pass
+  kStateDrawReady = 10,
+  kStateDrawRunning = 11,
+  kStatePrizeWon = 12,
+};
 extern int32_t GameState;
 
 // Shell globals shared with the slot game.

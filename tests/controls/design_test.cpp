@@ -227,6 +227,9 @@ TEST_F(ControlDesignTest, TheGamesDesignFileMakesTheTwelveControls) {
   Frame(850, 700, 1);
   Frame(850, 700, 0);
   EXPECT_EQ(Drain(), std::vector<int32_t>{1});
+  // The game's own scripts stay far inside an evaluation's work budget.
+  EXPECT_GT(Engine().WorkPeak, 0);
+  EXPECT_LT(Engine().WorkPeak, kScriptWorkBudget / 100);
 }
 
 TEST_F(ControlDesignDeathTest, BrokenFilesEndWithTheirTexts) {

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "fake_server.h"
 #include "highscore/highscore.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/net.h"
 #include "shell/base/game_record.h"
 #include "shell/base/settings_folder.h"
+#include "support/fake_server.h"
 #include "support/temp_tree.h"
 
 namespace zv {

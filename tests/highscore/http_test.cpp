@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "fake_server.h"
 #include "highscore/highscore.h"
+#include "support/fake_server.h"
 
 namespace zv {
 namespace {

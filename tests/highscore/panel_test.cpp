@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "fake_server.h"
 #include "highscore/highscore.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
@@ -14,6 +13,7 @@
 #include "render/sprite.h"
 #include "shell/base/game_record.h"
 #include "shell/base/layout.h"
+#include "support/fake_server.h"
 
 namespace zv {
 namespace {

@@ -168,5 +168,50 @@ TEST_F(Builtins, Blend) {
   Check(cases);
 }
 
+// Constants and variables read in place by their parent give exactly what
+// their own evaluators give: every form is run as written and with each
+// operand behind a conversion call, which is always evaluated.
+TEST_F(Builtins, OperandsReadInPlaceGiveWhatTheirEvaluatorsGive) {
+  ScriptRecord* scope = CompileScript(-1, "li.i, lz.i, lf.f, ri.i, rf.f, c.i", kRunOnCompile, -1);
+  ASSERT_NE(scope, nullptr);
+  SetVariableFromText(scope, "li", "-7", nullptr);
+  SetVariableFromText(scope, "lf", "2.5", nullptr);
+  auto run = [&](const std::string& source) {
+    ScriptRecord* r = CompileScript(-1, source, kShareParentMap | kShareParentMemory, scope);
+    if (!r) return "error: " + GetLastScriptError();
+    std::string out = RunScript(r, nullptr, 0, 0);
+    FreeScript(r);
+    return out;
+  };
+  struct Operand {
+    const char* text;
+    bool isFloat;
+  } operands[] = {{"5", false},  {"0", false}, {"-2147483648", false}, {"li", false}, {"lz", false},
+                  {"i", false},  {"-1", false}, {"2.5", true},         {"lf", true},  {"f", true}};
+  auto wrapped = [](const Operand& o) {
+    return std::string(o.isFloat ? "Float(" : "Integer(") + o.text + ")";
+  };
+  const char* ops[] = {"+", "-", "*", "/", "^", "==", "!=", "<", ">", "<=", ">="};
+  // %a and %b are the operands, %o the operator.
+  const char* forms[] = {
+      "%a %o %b", "Mod(%a, %b)", "ri = %a %o %b", "rf = %a %o %b", "x = %a %o %b",
+      "If(%a %o %b, 1, 2)", "And(1, %a %o %b)", "Or(0, %a %o %b)", "li + (%a %o %b)", "lf - %a %o %b",
+      "(c = 0; While(%a %o %b & c < 3, c = c + 1)) + c",
+  };
+  auto fill = [](std::string form, const std::string& a, const std::string& o, const std::string& b) {
+    for (auto [key, value] : {std::pair{"%a", &a}, {"%o", &o}, {"%b", &b}})
+      for (size_t at; (at = form.find(key)) != std::string::npos;) form.replace(at, 2, *value);
+    return form;
+  };
+  for (const char* form : forms)
+    for (const char* op : ops)
+      for (const Operand& a : operands)
+        for (const Operand& b : operands) {
+          const std::string plain = fill(form, a.text, op, b.text);
+          const std::string called = fill(form, wrapped(a), op, wrapped(b));
+          EXPECT_EQ(run(plain), run(called)) << plain;
+        }
+}
+
 }  // namespace
 }  // namespace zv

@@ -5,12 +5,18 @@
 
 #include "controls/controls.h"
 #include "shell/base/game_record.h"
+#include "shell/base/main_controls.h"
 #include "shell/loop.h"
 #include "slot/frame.h"
 #include "support/game_harness.h"
 
 namespace zv {
 namespace {
+
+// What opening the paytable page takes off the screen.
+constexpr int32_t kPaytableHides[] = {kFunModeControl, kSpinControl,      kPaytableControl,
+                                      kInfoControl,    kExtraWildControl, kMinigameControl,
+                                      kHighscoreControl};
 
 class DispatchTest : public ::testing::Test {
  protected:
@@ -27,85 +33,91 @@ class DispatchTest : public ::testing::Test {
 
 TEST_F(DispatchTest, BackReturnsToIdleAndShowsWhatThePaytableHid) {
   for (int32_t drawAvailable : {0, 1}) {
-    for (int32_t c : {12, 1, 10, 2, 9, 5, 6}) SetControlState(c, 1);
-    SetControlState(11, 0);
-    GameState = 6;
+    for (int32_t c : kPaytableHides) SetControlState(c, kControlHidden);
+    SetControlState(kBackControl, kControlShown);
+    GameState = kStatePaytable;
     Game.DrawAvailable = drawAvailable;
-    Click({11});
-    EXPECT_EQ(GameState, 1);
-    EXPECT_EQ(GetControlState(11), 1);
-    for (int32_t c : {12, 1, 10, 2, 9, 6}) EXPECT_EQ(GetControlState(c), 0) << c;
-    EXPECT_EQ(GetControlState(5), drawAvailable ? 0 : 1);
+    Click({kBackControl});
+    EXPECT_EQ(GameState, kStateIdle);
+    EXPECT_EQ(GetControlState(kBackControl), kControlHidden);
+    for (int32_t c : kPaytableHides) {
+      const bool shown = c != kMinigameControl || drawAvailable;
+      EXPECT_EQ(GetControlState(c), shown ? kControlShown : kControlHidden) << c;
+    }
   }
 }
 
 TEST_F(DispatchTest, HighscorePanelOpensEntersTheNameAndCloses) {
-  Click({6});
-  EXPECT_EQ(GetControlState(8), 0);
-  EXPECT_EQ(GetControlState(7), 0);
+  Click({kHighscoreControl});
+  EXPECT_EQ(GetControlState(kQuitControl), kControlShown);
+  EXPECT_EQ(GetControlState(kReturnControl), kControlShown);
   Game.HighscoreNameEntry = 0;
-  Click({7});
+  Click({kReturnControl});
   EXPECT_EQ(Game.HighscoreNameEntry, 1);
-  EXPECT_EQ(GetControlState(7), 0);
-  Click({7});  // confirms the name and hides Return and Quit
-  EXPECT_EQ(GetControlState(8), 1);
-  EXPECT_EQ(GetControlState(7), 1);
+  EXPECT_EQ(GetControlState(kReturnControl), kControlShown);
+  Click({kReturnControl});  // confirms the name and hides Return and Quit
+  EXPECT_EQ(GetControlState(kQuitControl), kControlHidden);
+  EXPECT_EQ(GetControlState(kReturnControl), kControlHidden);
 
-  Click({6});
+  Click({kHighscoreControl});
   Game.HighscoreListShown = 1;
-  Click({8});
+  Click({kQuitControl});
   EXPECT_EQ(Game.HighscoreListShown, 0);
-  EXPECT_EQ(GetControlState(8), 1);
-  EXPECT_EQ(GetControlState(7), 1);
+  EXPECT_EQ(GetControlState(kQuitControl), kControlHidden);
+  EXPECT_EQ(GetControlState(kReturnControl), kControlHidden);
 }
 
 TEST_F(DispatchTest, MinigameLeavesOnlySpinEnabled) {
   Game.DrawAvailable = 0;  // no draw due: the controls change all the same
-  Click({5});
-  EXPECT_EQ(GetControlDisabled(1), 0);
-  for (int32_t c : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}) EXPECT_EQ(GetControlDisabled(c), 1) << c;
+  Click({kMinigameControl});
+  EXPECT_EQ(GetControlDisabled(kSpinControl), 0);
+  for (int32_t c : {kInfoControl, kGambleControl, kMinigameControl, kHighscoreControl,
+                    kReturnControl, kQuitControl, kExtraWildControl, kPaytableControl,
+                    kBackControl, kFunModeControl, kBetFieldControl})
+    EXPECT_EQ(GetControlDisabled(c), 1) << c;
 }
 
 TEST_F(DispatchTest, EventsOfOnePassAreDispatchedInTheOrderRaised) {
-  GameState = 6;
-  SetControlState(6, 1);
-  Click({11, 6});  // Back shows Highscore, then Highscore opens the panel
-  EXPECT_EQ(GameState, 1);
-  EXPECT_EQ(GetControlState(8), 0);
-  Click({6, 8});
-  EXPECT_EQ(GetControlState(8), 1);
-  EXPECT_EQ(GetControlState(7), 1);
+  GameState = kStatePaytable;
+  SetControlState(kHighscoreControl, kControlHidden);
+  // Back shows Highscore, then Highscore opens the panel.
+  Click({kBackControl, kHighscoreControl});
+  EXPECT_EQ(GameState, kStateIdle);
+  EXPECT_EQ(GetControlState(kQuitControl), kControlShown);
+  Click({kHighscoreControl, kQuitControl});
+  EXPECT_EQ(GetControlState(kQuitControl), kControlHidden);
+  EXPECT_EQ(GetControlState(kReturnControl), kControlHidden);
 }
 
 TEST_F(DispatchTest, SpinWithAPendingWinTakesItAndCaptionsSpinAgain) {
   RiskLadder.LadderActive = 0;
   Game.PendingWin = 300;
-  SetControlState(4, 0);
-  SetControlVariable(1, "Text", "Take");
-  Click({1});
-  EXPECT_EQ(GetControlState(4), 1);
-  EXPECT_EQ(GetControlVariable(1, "Text"), "Spin");
+  SetControlState(kGambleControl, kControlShown);
+  SetControlVariable(kSpinControl, "Text", "Take");
+  Click({kSpinControl});
+  EXPECT_EQ(GetControlState(kGambleControl), kControlHidden);
+  EXPECT_EQ(GetControlVariable(kSpinControl, "Text"), "Spin");
 }
 
 TEST_F(DispatchTest, ToggleLampsShowWhatTheOptionReallyIs) {
   // Extra Wild can't be switched during free games: the lamp stays off.
   Game.GameMode = 1;
-  SetControlVariable(9, "State", "1");
-  Click({9});
+  SetControlVariable(kExtraWildControl, "State", "1");
+  Click({kExtraWildControl});
   EXPECT_EQ(Game.ExtraWild, 0);
-  EXPECT_EQ(GetControlVariable(9, "State"), "0");
+  EXPECT_EQ(GetControlVariable(kExtraWildControl, "State"), "0");
 
   Game.GameMode = 2;
   Game.Points = 100000;
-  Click({9});
+  Click({kExtraWildControl});
   EXPECT_EQ(Game.ExtraWild, 1);
-  EXPECT_EQ(GetControlVariable(9, "State"), "1");
+  EXPECT_EQ(GetControlVariable(kExtraWildControl, "State"), "1");
 
-  Click({12});
+  Click({kFunModeControl});
   EXPECT_EQ(Game.FunMode, 1);
-  EXPECT_EQ(GetControlVariable(12, "State"), "1");
-  Click({12});
-  EXPECT_EQ(GetControlVariable(12, "State"), "0");
+  EXPECT_EQ(GetControlVariable(kFunModeControl, "State"), "1");
+  Click({kFunModeControl});
+  EXPECT_EQ(GetControlVariable(kFunModeControl, "State"), "0");
 }
 
 TEST_F(DispatchTest, UnknownControlNumbersDoNothing) {

@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "shell/base/game_record.h"
+#include "shell/base/main_controls.h"
 #include "shell/loop.h"
 #include "shell/base/texts.h"
 #include "slot/frame.h"
@@ -25,7 +26,7 @@ class LoopTest : public ::testing::Test {
 };
 
 TEST_F(LoopTest, StartUpLeavesTheGameIdleWithItsControlsAndWindow) {
-  EXPECT_EQ(GameState, 2);
+  EXPECT_EQ(GameState, kStateIdleAfterStartUp);
   EXPECT_EQ(Game.Lines, 0);
   EXPECT_EQ(ShowcaseActive, 1);
   EXPECT_EQ(MouseCaptured, 1);
@@ -40,9 +41,9 @@ TEST_F(LoopTest, StartUpLeavesTheGameIdleWithItsControlsAndWindow) {
 
   for (int32_t c : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}) EXPECT_TRUE(ControlExists(c)) << c;
   EXPECT_FALSE(ControlExists(3));
-  for (int32_t c : {11, 4, 7, 8}) EXPECT_EQ(GetControlState(c), 1) << c;
-  for (int32_t c : {1, 2, 6, 9, 10, 12, 13}) EXPECT_EQ(GetControlState(c), 0) << c;
-  EXPECT_EQ(GetControlVariable(13, "Text"), "0.10");
+  for (int32_t c : {11, 4, 7, 8}) EXPECT_EQ(GetControlState(c), kControlHidden) << c;
+  for (int32_t c : {1, 2, 6, 9, 10, 12, 13}) EXPECT_EQ(GetControlState(c), kControlShown) << c;
+  EXPECT_EQ(GetControlVariable(kBetFieldControl, "Text"), "0.10");
 }
 
 TEST_F(LoopTest, FirstPassHasNoFrameStepThenTheElapsedTime) {
@@ -66,7 +67,7 @@ TEST_F(LoopTest, EscapeReleasedEndsTheLoopAfterThatPass) {
   EXPECT_TRUE(game.Frame());
   game.KeyUp(plat::KeyEscape);
   EXPECT_FALSE(game.Frame());
-  EXPECT_EQ(GameState, 9);
+  EXPECT_EQ(GameState, kStateQuit);
   game.Shutdown();
   EXPECT_TRUE(SDL_IsScreenSaverEnabled() || !SDL_WasInit(SDL_INIT_VIDEO));
 }
@@ -171,15 +172,15 @@ TEST_F(LoopTest, CaptionPieces) {
 
 TEST_F(LoopTest, PendingWinCaptionsTakeAndShowsGambleExceptWhenThePrizeIsWon) {
   for (int32_t state : {1, 12}) {
-    SetControlState(4, 1);
-    SetControlVariable(1, "Text", "Spin");
-    SetControlDisabled(4, 1, 1);
+    SetControlState(kGambleControl, kControlHidden);
+    SetControlVariable(kSpinControl, "Text", "Spin");
+    SetControlDisabled(kGambleControl, 1, 1);
     GameState = state;
     Game.PendingWin = 500;
     game.Frame();
-    EXPECT_EQ(GetControlVariable(1, "Text"), "Take") << state;
-    EXPECT_EQ(GetControlState(4), state == 12 ? 1 : 0) << state;
-    EXPECT_EQ(GetControlDisabled(4), state == 12 ? 1 : 0) << state;
+    EXPECT_EQ(GetControlVariable(kSpinControl, "Text"), "Take") << state;
+    EXPECT_EQ(GetControlState(kGambleControl), state == 12 ? 1 : 0) << state;
+    EXPECT_EQ(GetControlDisabled(kGambleControl), state == 12 ? 1 : 0) << state;
   }
 }
 

@@ -1,5 +1,6 @@
 // The settings window through the real frame loop (menu, widgets, OK, close
 // box) and the credits.
+#include "shell/base/main_controls.h"
 #include "shell/settings_window.h"
 
 #include <SDL.h>
@@ -107,7 +108,7 @@ TEST_F(SettingsWindowTest, OkTakesTheWidgetsEndsTheGameAndTheSettingsAreSaved) {
   ASSERT_EQ(game.boxes.size(), 1u);
   EXPECT_EQ(game.boxes[0], std::make_pair(std::string("Info"),
                                           std::string("the game restarts to complete the procedure.")));
-  EXPECT_EQ(GameState, 9);
+  EXPECT_EQ(GameState, kStateQuit);
   EXPECT_FALSE(plat::AppWindowExists(kSettingsWindow));
   EXPECT_EQ(Game.MusicVolume, 20);
   EXPECT_EQ(Game.EffectsVolume, 85);
@@ -179,7 +180,7 @@ TEST_F(SettingsWindowTest, CreditsOnlyWhileIdle) {
     ShowCredits();
     ASSERT_EQ(FloatingTexts.size(), c.texts) << "state " << c.state;
   }
-  GameState = 1;
+  GameState = kStateIdle;
   FloatingTexts.clear();
   ShowCredits();
   ShowCredits();
@@ -202,9 +203,9 @@ TEST_F(SettingsWindowTest, CreditsOnlyWhileIdle) {
 }
 
 TEST_F(SettingsWindowTest, InfoControlShowsTheCreditsThroughTheDispatch) {
-  GameState = 1;
+  GameState = kStateIdle;
   FloatingTexts.clear();
-  QueueControlEvent(2);
+  QueueControlEvent(kInfoControl);
   game.Frame();
   EXPECT_EQ(FloatingTexts.size(), 1u);
 }

@@ -5,6 +5,7 @@
 
 #include "controls/controls.h"
 #include "platform/input.h"
+#include "shell/base/main_controls.h"
 #include "slot/bet_level.h"
 #include "slot/fun_mode.h"
 #include "button_design.h"
@@ -148,12 +149,12 @@ TEST_F(FunModeTest, ExtraWildToggle) {
     Game.PendingWin = c.pendingWin;
     PointsNoticeSuppressed = 0;
     FloatingTexts.clear();
-    SetControlVariable(13, "Text", "<untouched>");
+    SetControlVariable(kBetFieldControl, "Text", "<untouched>");
     ToggleExtraWild();
     EXPECT_EQ(Game.ExtraWild, c.wantExtraWild) << c.name;
     EXPECT_EQ(Game.ExtraWildStake, c.wantStake) << c.name;
     EXPECT_EQ(Game.BetLevel, c.wantLevel) << c.name;
-    EXPECT_EQ(GetControlVariable(13, "Text"), c.wantField) << c.name;
+    EXPECT_EQ(GetControlVariable(kBetFieldControl, "Text"), c.wantField) << c.name;
     EXPECT_EQ(LastResultText(), c.wantText) << c.name;
     EXPECT_EQ(PointsNoticeSuppressed, c.gameMode == 2 ? 1 : 0) << c.name;
   }
@@ -249,9 +250,9 @@ TEST_F(FunModeTest, HitBoxesFollowTheScreenOffsets) {
 TEST_F(FunModeTest, ThirdPickSpinsWithThePickedCellsAsWilds) {
   Game.FunMode = 1;
   Game.Bet = 10;
-  GameState = 1;
+  GameState = kStateIdle;
   PressStartButton();  // the picking begins
-  ASSERT_EQ(GameState, 4);
+  ASSERT_EQ(GameState, kStatePlacingWilds);
   const int32_t funPoints = Game.FunPoints, points = Game.Points;
 
   MouseFrame(CellX(4) + 100, CellY(4) + 100, 0);
@@ -262,16 +263,16 @@ TEST_F(FunModeTest, ThirdPickSpinsWithThePickedCellsAsWilds) {
   EXPECT_EQ(WildPicks, 1) << "held, not pressed again";
   MouseFrame(CellX(4) + 100, CellY(4) + 100, 0);
   Click(CellX(7) + 100, CellY(7) + 100);
-  EXPECT_EQ(GameState, 4);
+  EXPECT_EQ(GameState, kStatePlacingWilds);
   Click(CellX(14) + 100, CellY(14) + 100);
-  EXPECT_EQ(GameState, 0) << "the third pick spins";
+  EXPECT_EQ(GameState, kStateSpinning) << "the third pick spins";
   EXPECT_EQ(Game.FunPoints, funPoints - 10);
   EXPECT_EQ(Game.Points, points);
   EXPECT_EQ(Flagged(), (std::vector<int32_t>{4, 7, 14}));
 
   ScriptSecure({});
   RunUntilIdle();
-  ASSERT_EQ(GameState, 1);
+  ASSERT_EQ(GameState, kStateIdle);
   for (int32_t c : {4, 7, 14}) EXPECT_EQ(SymbolGrid[c], 11) << "cell " << c;
 }
 
@@ -292,11 +293,11 @@ TEST_F(FunModeTest, PickingOnlyInFunModeState4) {
 TEST_F(FunModeTest, SwitchingOffWhilePickingEndsThePickingWithoutASpin) {
   Game.FunMode = 0;
   ToggleFunMode();
-  ASSERT_EQ(GameState, 4);
+  ASSERT_EQ(GameState, kStatePlacingWilds);
   Click(CellX(0) + 10, CellY(0) + 10);
   const int32_t funPoints = Game.FunPoints;
   ToggleFunMode();
-  EXPECT_EQ(GameState, 1);
+  EXPECT_EQ(GameState, kStateIdle);
   EXPECT_EQ(WildPicks, 0);
   EXPECT_TRUE(Flagged().empty()) << "no pick is left over for a later spin";
   EXPECT_EQ(Game.FunPoints, funPoints) << "nothing was charged for the picking";

@@ -262,7 +262,7 @@ TEST_F(HudTest, TickerMovesOnEveryTenSecondsAndThePaytableShowsTheFirst) {
   SetClock(now_ + 10000);
   Draw();
   ASSERT_NE(Find(expected[1]), nullptr);
-  GameState = 6;
+  GameState = kStatePaytable;
   Draw();
   EXPECT_NE(Find("Zorvane"), nullptr);
   EXPECT_EQ(Find("point Memory:"), nullptr) << "the paytable page has no amounts";
@@ -271,7 +271,7 @@ TEST_F(HudTest, TickerMovesOnEveryTenSecondsAndThePaytableShowsTheFirst) {
 }
 
 TEST_F(HudTest, WildPickingPrompt) {
-  GameState = 4;
+  GameState = kStatePlacingWilds;
   Draw();
   const DrawnText* t = Find("choose 3 joker positions.");
   ASSERT_NE(t, nullptr);

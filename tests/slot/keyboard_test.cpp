@@ -5,6 +5,7 @@
 #include "controls/controls.h"
 #include "platform/input.h"
 #include "platform/text.h"
+#include "shell/base/main_controls.h"
 #include "slot/bet_level.h"
 #include "slot/keyboard.h"
 #include "slot/risk_ladder.h"
@@ -22,7 +23,7 @@ class KeyboardTest : public testing::SlotTest {
     ResetRiskLadder();
     RiskLadder.RiskAllowed = 1;
     testing::CreateTestButtons({1, 4, 13});
-    SetControlState(4, 0);
+    SetControlState(kGambleControl, kControlShown);
     plat::SetTestInput(true);
     SetClock(now_);
     Game.Points = 1000;
@@ -44,7 +45,7 @@ class KeyboardTest : public testing::SlotTest {
 
 TEST_F(KeyboardTest, EscapeWinsOverEverythingInTheSameFrame) {
   Release({plat::KeyEscape, plat::KeyUp, plat::KeySpace});
-  EXPECT_EQ(GameState, 9);
+  EXPECT_EQ(GameState, kStateQuit);
   EXPECT_EQ(Game.BetLevel, 1);
   EXPECT_EQ(Game.Points, 1000) << "no spin was charged";
 }
@@ -53,11 +54,11 @@ TEST_F(KeyboardTest, BetKeysWinOverSpaceInTheSameFrame) {
   Release({plat::KeyUp, plat::KeySpace});
   EXPECT_EQ(Game.BetLevel, 2);
   EXPECT_EQ(Game.Bet, 20);
-  EXPECT_EQ(GameState, 1);
+  EXPECT_EQ(GameState, kStateIdle);
   EXPECT_EQ(Game.Points, 1000);
   Release({plat::KeyDown, plat::KeySpace});
   EXPECT_EQ(Game.BetLevel, 1);
-  EXPECT_EQ(GameState, 1);
+  EXPECT_EQ(GameState, kStateIdle);
 }
 
 TEST_F(KeyboardTest, BetLevelSteps) {
@@ -81,7 +82,7 @@ TEST_F(KeyboardTest, BetLevelSteps) {
     EXPECT_EQ(Game.BetLevel, c.to) << c.from;
     EXPECT_EQ(Game.Bet, c.to * 10) << c.from;
     EXPECT_EQ(Game.Level, 1) << "a bet change drops the level";
-    EXPECT_EQ(GetControlVariable(13, "Text"), plat::FormatAmount(c.to * 10));
+    EXPECT_EQ(GetControlVariable(kBetFieldControl, "Text"), plat::FormatAmount(c.to * 10));
   }
 }
 
@@ -91,7 +92,7 @@ TEST_F(KeyboardTest, BetFieldShowsTheExtraWildStake) {
   Game.Points = 100000;
   Release({plat::KeyUp});
   EXPECT_EQ(Game.ExtraWildStake, 60);
-  EXPECT_EQ(GetControlVariable(13, "Text"), "0.60+0.60");
+  EXPECT_EQ(GetControlVariable(kBetFieldControl, "Text"), "0.60+0.60");
 }
 
 TEST_F(KeyboardTest, BetKeysDoNothingInFreeGamesOrWhileSpinning) {
@@ -99,53 +100,53 @@ TEST_F(KeyboardTest, BetKeysDoNothingInFreeGamesOrWhileSpinning) {
   Release({plat::KeyUp});
   EXPECT_EQ(Game.BetLevel, 1);
   Game.GameMode = 2;
-  GameState = 0;
+  GameState = kStateSpinning;
   Release({plat::KeyUp});
   EXPECT_EQ(Game.BetLevel, 1);
 }
 
 TEST_F(KeyboardTest, SpaceSpinsWhenIdleAndNothingWhileTheReelsTurn) {
-  SetControlDisabled(-1, 0, 1);
+  SetControlDisabled(kEveryRootControl, 0, 1);
   RiskLadder.LadderEnded = 1;
   ShowcaseActive = 1;
   Game.WinScore = 5;
   Release({plat::KeySpace});
-  EXPECT_EQ(GameState, 0);
+  EXPECT_EQ(GameState, kStateSpinning);
   EXPECT_EQ(Game.Points, 990);
   EXPECT_EQ(Game.WinScore, 0);
   EXPECT_EQ(RiskLadder.LadderEnded, 0);
   EXPECT_EQ(ShowcaseActive, 0);
   EXPECT_EQ(Game.NoPointsNoticeArmed, 0);
-  EXPECT_EQ(GetControlDisabled(1), 1) << "the controls wait for the spin end";
+  EXPECT_EQ(GetControlDisabled(kSpinControl), 1) << "the controls wait for the spin end";
   Release({plat::KeySpace});
   EXPECT_EQ(Game.Points, 990) << "no second spin while the reels turn";
 }
 
 TEST_F(KeyboardTest, TooFewPointsStartNothingAndLeaveTheControls) {
   Game.Points = 5;
-  SetControlDisabled(-1, 0, 1);
+  SetControlDisabled(kEveryRootControl, 0, 1);
   Release({plat::KeySpace});
-  EXPECT_EQ(GameState, 1);
-  EXPECT_EQ(GetControlDisabled(1), 0);
+  EXPECT_EQ(GameState, kStateIdle);
+  EXPECT_EQ(GetControlDisabled(kSpinControl), 0);
   EXPECT_EQ(Game.NoPointsNoticeArmed, 1);
 }
 
 TEST_F(KeyboardTest, FirstSpaceTakesTheWinTheNextSpins) {
   Game.PendingWin = 300;
   Game.TotalWon = 0;
-  GameState = 12;
+  GameState = kStatePrizeWon;
   Release({plat::KeySpace});
   EXPECT_EQ(Game.PendingWin, 0);
   EXPECT_EQ(Game.TotalWon, 300);
-  EXPECT_EQ(GameState, 12) << "the key's take leaves the state alone";
-  EXPECT_EQ(GetControlState(4), 1) << "Gamble hidden";
-  EXPECT_EQ(GetControlVariable(1, "Text"), "Spin");
+  EXPECT_EQ(GameState, kStatePrizeWon) << "the key's take leaves the state alone";
+  EXPECT_EQ(GetControlState(kGambleControl), kControlHidden) << "Gamble hidden";
+  EXPECT_EQ(GetControlVariable(kSpinControl, "Text"), "Spin");
   SetClock(now_ + 1001);
   Game.CountUpRunning = AdvanceWinCountUps();
   EXPECT_EQ(Game.Points, 1300);
-  GameState = 1;
+  GameState = kStateIdle;
   Release({plat::KeySpace});
-  EXPECT_EQ(GameState, 0);
+  EXPECT_EQ(GameState, kStateSpinning);
   EXPECT_EQ(Game.Points, 1290);
 }
 
@@ -154,7 +155,7 @@ TEST_F(KeyboardTest, TakingWaitsForARunningCountUp) {
   Game.CountUpRunning = 1;
   Release({plat::KeySpace});
   EXPECT_EQ(Game.PendingWin, 300);
-  EXPECT_EQ(GetControlState(4), 0);
+  EXPECT_EQ(GetControlState(kGambleControl), kControlShown);
 }
 
 TEST_F(KeyboardTest, ReturnEntersAndGamblesSpaceStops) {
@@ -195,41 +196,41 @@ TEST_F(KeyboardTest, SpaceAndReturnDuringAGambleStopFirst) {
 TEST_F(KeyboardTest, FunModeSpaceBeginsThePicking) {
   Game.FunMode = 1;
   Release({plat::KeySpace});
-  EXPECT_EQ(GameState, 4);
+  EXPECT_EQ(GameState, kStatePlacingWilds);
   EXPECT_EQ(PointsNoticeSuppressed, 1);
   EXPECT_EQ(Game.FunPoints, 5000) << "nothing charged before the picks";
   WildPicks = 3;
   Release({plat::KeySpace});
-  EXPECT_EQ(GameState, 0);
+  EXPECT_EQ(GameState, kStateSpinning);
   EXPECT_EQ(WildPicks, 0);
   EXPECT_EQ(Game.FunPoints, 4990);
   EXPECT_EQ(Game.Points, 1000);
 }
 
 TEST_F(KeyboardTest, SpaceGivesUpARunningDrawAndSpinsAtOnce) {
-  GameState = 11;
+  GameState = kStateDrawRunning;
   Release({plat::KeySpace});
-  EXPECT_EQ(GameState, 0);
+  EXPECT_EQ(GameState, kStateSpinning);
   EXPECT_EQ(Game.Points, 990);
 }
 
 TEST_F(KeyboardTest, SpaceOnThePaytableStartsNothing) {
-  GameState = 6;
-  SetControlDisabled(-1, 0, 1);
+  GameState = kStatePaytable;
+  SetControlDisabled(kEveryRootControl, 0, 1);
   Release({plat::KeySpace});
-  EXPECT_EQ(GameState, 6);
+  EXPECT_EQ(GameState, kStatePaytable);
   EXPECT_EQ(Game.Points, 1000);
-  EXPECT_EQ(GetControlDisabled(1), 0);
+  EXPECT_EQ(GetControlDisabled(kSpinControl), 0);
 }
 
 TEST_F(KeyboardTest, KeysActOnReleaseOnly) {
   plat::TestSetKey(plat::KeyEscape, true);
   HandleKeyboard();
   HandleKeyboard();
-  EXPECT_NE(GameState, 9);
+  EXPECT_NE(GameState, kStateQuit);
   plat::TestSetKey(plat::KeyEscape, false);
   HandleKeyboard();
-  EXPECT_EQ(GameState, 9);
+  EXPECT_EQ(GameState, kStateQuit);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(MotionTest, SpinStartGivesEachReelItsTravelAndCurve) {
                                       Reels[2].RestPosition, Reels[3].RestPosition,
                                       Reels[4].RestPosition};
     StartReelSpin();
-    GameState = 0;
+    GameState = kStateSpinning;
     for (int r = 0; r < kReelCount; ++r) {
       const ReelRecord& reel = Reels[r];
       EXPECT_EQ(reel.Spinning, 1);
@@ -67,7 +67,7 @@ TEST_F(MotionTest, SpinStartGivesEachReelItsTravelAndCurve) {
       EXPECT_EQ(Reels[r].RestPosition, Reels[r].TargetPosition);
     }
     EXPECT_EQ(finishedAt, c.stopAt[4]);
-    GameState = 1;
+    GameState = kStateIdle;
   }
 }
 
@@ -90,7 +90,7 @@ TEST_F(MotionTest, CurveMovesDownwardFromRestToJustShortOfTheTarget) {
 
 TEST_F(MotionTest, AlphaDipsAtHalfTimeAndIsBackNearlyFullAtTheStop) {
   StartReelSpin();
-  GameState = 0;
+  GameState = kStateSpinning;
   const int32_t start = Reels[0].StartTime;
   SetClock(static_cast<uint32_t>(start + Reels[0].Duration / 2));
   MoveReels();
@@ -128,7 +128,7 @@ TEST_F(MotionTest, SecondCountedScatterFlagsTheReelsToItsRight) {
     if (c.flaggedCell >= 0) WildCellFlags[c.flaggedCell] = 1;
     PrepareStrips(c.scatters);
     StartReelSpin();
-    GameState = 0;
+    GameState = kStateSpinning;
     SpinFinished = 0;
     for (int32_t t = 1; t <= 4000 && SpinFinished == 0; ++t) {
       SetClock(now_ + 1);
@@ -145,7 +145,7 @@ TEST_F(MotionTest, SecondCountedScatterFlagsTheReelsToItsRight) {
                            3 * r != c.flaggedCell;
       EXPECT_EQ(Reels[r].ScatterLanded, counted ? 1 : 0) << "reel " << r;
     }
-    GameState = 1;
+    GameState = kStateIdle;
   }
 }
 
@@ -153,13 +153,13 @@ TEST_F(MotionTest, RespinTurnsTheFlaggedReelsOnceAndThenTheSpinEnds) {
   Game.Level = 2;
   PrepareStrips({0, 1});
   StartReelSpin();
-  GameState = 0;
+  GameState = kStateSpinning;
   // Run to the first stop of all reels: the spin end starts the respin.
-  while (GameState == 0 && Reels[4].Respun == 0) {
+  while (GameState == kStateSpinning && Reels[4].Respun == 0) {
     SetClock(now_ + 1);
     RunFrame();
   }
-  EXPECT_EQ(GameState, 0);
+  EXPECT_EQ(GameState, kStateSpinning);
   EXPECT_EQ(Game.RespinPending, 1);
   EXPECT_EQ(Game.RespinRunning, 1);
   ASSERT_EQ(RespinAnimations.size(), 3u);
@@ -180,7 +180,7 @@ TEST_F(MotionTest, RespinTurnsTheFlaggedReelsOnceAndThenTheSpinEnds) {
   const uint32_t respinStart = now_;
   RunUntilIdle();
   EXPECT_EQ(now_ - respinStart, 3056u - 30u * 5u);
-  EXPECT_EQ(GameState, 1);
+  EXPECT_EQ(GameState, kStateIdle);
   EXPECT_EQ(Game.RespinPending, 0);
   EXPECT_EQ(Game.RespinRunning, 0);
   // Two scatters still: paid play pays one bet and raises the level.
@@ -193,9 +193,9 @@ TEST_F(MotionTest, ThirdScatterOnARespunReelAwardsFreeGames) {
   Game.Level = 2;
   PrepareStrips({0, 1}, {3});
   StartReelSpin();
-  GameState = 0;
+  GameState = kStateSpinning;
   RunUntilIdle();
-  EXPECT_EQ(GameState, 1);
+  EXPECT_EQ(GameState, kStateIdle);
   EXPECT_EQ(Game.LandedScatters, 3);
   EXPECT_EQ(Game.FreeGamesAwarded, 10);
   EXPECT_EQ(Game.GameMode, 1);

@@ -10,6 +10,7 @@
 #include "platform/gfx.h"
 #include "render/font.h"
 #include "render/sprite.h"
+#include "shell/base/main_controls.h"
 #include "slot/hud.h"
 #include "slot/paytable.h"
 #include "button_design.h"
@@ -173,18 +174,19 @@ TEST_F(PaytableTest, OpensOnlyFromIdlePlayWithNothingPending) {
   };
   for (const Case& c : cases) {
     for (int32_t n = 1; n <= 13; ++n) SetControlState(n, 0);
-    SetControlState(11, 1);
-    if (c.drawAvailable == 0) SetControlState(5, 1);  // hidden at start-up
+    SetControlState(kBackControl, kControlHidden);
+    // Hidden from the start.
+    if (c.drawAvailable == 0) SetControlState(kMinigameControl, kControlHidden);
     GameState = c.state;
     Game.PendingWin = c.pendingWin;
     Game.BigWinActive = c.bigWin;
     Game.DrawAvailable = c.drawAvailable;
     ShowPaytable();
-    EXPECT_EQ(GameState, c.opens ? 6 : c.state) << c.name;
+    EXPECT_EQ(GameState, c.opens ? kStatePaytable : c.state) << c.name;
     for (int32_t n : {12, 1, 10, 2, 9, 6})
       EXPECT_EQ(GetControlState(n), c.opens ? 1 : 0) << c.name << " control " << n;
-    EXPECT_EQ(GetControlState(11), c.opens ? 0 : 1) << c.name << ": Back";
-    EXPECT_EQ(GetControlState(5), c.opens || c.drawAvailable == 0 ? 1 : 0) << c.name;
+    EXPECT_EQ(GetControlState(kBackControl), c.opens ? 0 : 1) << c.name << ": Back";
+    EXPECT_EQ(GetControlState(kMinigameControl), c.opens || c.drawAvailable == 0 ? 1 : 0) << c.name;
     for (int32_t n : {3, 4, 7, 8, 13}) EXPECT_EQ(GetControlState(n), 0) << c.name << " " << n;
   }
 }

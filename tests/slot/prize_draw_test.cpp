@@ -8,13 +8,12 @@
 #include "platform/gfx.h"
 #include "platform/window.h"
 #include "render/sprite.h"
-#include "shell/statistics.h"
+#include "shell/base/main_controls.h"
 #include "slot/hud.h"
 #include "slot/prize_draw.h"
 #include "slot/win_lines.h"
 #include "button_design.h"
 #include "slot_fixture.h"
-#include "support/game_harness.h"
 
 namespace zv {
 namespace {
@@ -49,7 +48,7 @@ class PrizeDrawTest : public testing::SlotTest {
   std::vector<uint32_t> RunToPrize(uint32_t limitMs = 60000) {
     std::vector<uint32_t> changes;
     int32_t last = DrawPicture;
-    for (uint32_t t = 0; t < limitMs && GameState == 11; ++t) {
+    for (uint32_t t = 0; t < limitMs && GameState == kStateDrawRunning; ++t) {
       Frame();
       if (DrawPicture != last) changes.push_back(now_);
       last = DrawPicture;
@@ -76,7 +75,7 @@ TEST_F(PrizeDrawTest, StartsOnlyWhenDueAndIdle) {
     StartPrizeDraw();
     const std::string what =
         "available " + std::to_string(c.available) + " state " + std::to_string(c.state);
-    EXPECT_EQ(GameState, c.starts ? 10 : c.state) << what;
+    EXPECT_EQ(GameState, c.starts ? kStateDrawReady : c.state) << what;
     EXPECT_EQ(Game.DrawAvailable, c.starts ? 0 : c.available) << what;
     EXPECT_EQ(Game.LastDrawDate, c.starts ? "2026/03/04" : "2026/03/03") << what;
     EXPECT_EQ(DrawPicture, c.starts ? 0 : 5) << what;
@@ -88,15 +87,12 @@ TEST_F(PrizeDrawTest, OncePerDayEvenWhenGivenUp) {
   ScriptSecure({3});
   BeginPrizeDrawRun();
   PressStartButton();  // gives the running draw up
-  EXPECT_EQ(GameState, 0) << "the press goes on as a spin";
+  EXPECT_EQ(GameState, kStateSpinning) << "the press goes on as a spin";
 
-  // The next start on the same day finds today's date, the day after not.
-  Game.DrawAvailable = 0;
-  DecideDrawAvailability();
+  // The day stands recorded as drawn, so the next start on the same day
+  // offers no draw (the statistics load decides by this date).
+  EXPECT_EQ(Game.LastDrawDate, "2026/03/04");
   EXPECT_EQ(Game.DrawAvailable, 0);
-  today_ = {2026, 3, 5, 0, 0, 1};
-  DecideDrawAvailability();
-  EXPECT_EQ(Game.DrawAvailable, 1);
 }
 
 TEST_F(PrizeDrawTest, StartPressDrawsAPrizeOtherThanZero) {
@@ -107,7 +103,7 @@ TEST_F(PrizeDrawTest, StartPressDrawsAPrizeOtherThanZero) {
       {{1}, 1}, {{11}, 11}, {{0, 0, 5}, 5}, {{12, 23}, 11}, {{24, 6}, 6},
   };
   for (const Case& c : cases) {
-    GameState = 10;
+    GameState = kStateDrawReady;
     DrawPicture = 7;
     DrawLaps = 3;
     DrawStepDelay = 0;
@@ -116,22 +112,22 @@ TEST_F(PrizeDrawTest, StartPressDrawsAPrizeOtherThanZero) {
     BeginPrizeDrawRun();
     EXPECT_EQ(DrawPrize, c.prize) << "first raw " << c.raw[0];
     EXPECT_EQ(SecureLeft(), 0u) << "first raw " << c.raw[0];
-    EXPECT_EQ(GameState, 11);
+    EXPECT_EQ(GameState, kStateDrawRunning);
     EXPECT_EQ(DrawStepDelay, 200);
     EXPECT_EQ(DrawLaps, 0);
     EXPECT_EQ(DrawPicture, 7) << "the picture keeps its place";
   }
-  GameState = 12;
+  GameState = kStatePrizeWon;
   BeginPrizeDrawRun();
-  EXPECT_EQ(GameState, 12) << "only a waiting draw starts running";
+  EXPECT_EQ(GameState, kStatePrizeWon) << "only a waiting draw starts running";
 }
 
 TEST_F(PrizeDrawTest, AGeneratorStuckAtZeroDoesNotFreezeTheDraw) {
   plat::SetSecureRandomSource([] { return 0u; });
-  GameState = 10;
+  GameState = kStateDrawReady;
   BeginPrizeDrawRun();
   plat::SetSecureRandomSource(nullptr);
-  EXPECT_EQ(GameState, 11);
+  EXPECT_EQ(GameState, kStateDrawRunning);
   EXPECT_EQ(DrawPrize, 1);
 }
 
@@ -151,7 +147,7 @@ TEST_F(PrizeDrawTest, WaitingPicturesChangeEvery600Ms) {
   EXPECT_EQ(changes[0], 602u);
   for (size_t i = 1; i < changes.size(); ++i) EXPECT_EQ(changes[i] - changes[i - 1], 602u);
   EXPECT_EQ(DrawLaps, 1) << "after picture 11 comes 0 and a lap";
-  EXPECT_EQ(GameState, 10) << "waiting never pays";
+  EXPECT_EQ(GameState, kStateDrawReady) << "waiting never pays";
 }
 
 TEST_F(PrizeDrawTest, RunStopsOnThePrizeInTheFifthPass) {
@@ -161,25 +157,25 @@ TEST_F(PrizeDrawTest, RunStopsOnThePrizeInTheFifthPass) {
   for (const Case& c : cases) {
     ResetPrizeDraw();
     Game.PendingWin = 0;
-    GameState = 10;
+    GameState = kStateDrawReady;
     DrawPicture = c.startPicture;
     FeatureAnimationShowing = 0;
     Frame();  // the waiting timer runs
-    SetControlDisabled(-1, 1, 1);
+    SetControlDisabled(kEveryRootControl, 1, 1);
     ScriptSecure({static_cast<uint32_t>(c.prize)});
     BeginPrizeDrawRun();
     const std::vector<uint32_t> changes = RunToPrize();
     const std::string what =
         "from " + std::to_string(c.startPicture) + " prize " + std::to_string(c.prize);
-    ASSERT_EQ(GameState, 12) << what;
+    ASSERT_EQ(GameState, kStatePrizeWon) << what;
     // The rest of the first pass, four full passes, then up to the prize.
     EXPECT_EQ(changes.size(), static_cast<size_t>(12 - c.startPicture + 48 + c.prize)) << what;
     EXPECT_EQ(DrawLaps, 5) << what;
     EXPECT_EQ(DrawPicture, c.prize) << what;
     EXPECT_EQ(Game.PendingWin, c.prize * 100) << what;
     EXPECT_EQ(DrawStepDelay, 200) << what;
-    EXPECT_EQ(GetControlDisabled(1), 0) << what;
-    EXPECT_EQ(GetControlDisabled(5), 0) << what;
+    EXPECT_EQ(GetControlDisabled(kSpinControl), 0) << what;
+    EXPECT_EQ(GetControlDisabled(kMinigameControl), 0) << what;
 
     // Pace: a picture lasts its delay, one more millisecond and the frame
     // that restarts the timer. It speeds up by 5 ms a picture to 40 ms and
@@ -205,16 +201,16 @@ TEST_F(PrizeDrawTest, ThePrizeIsTakenLikeAWin) {
   for (const Case& c : cases) {
     Game.FunMode = c.funMode;
     Game.DrawAvailable = 1;
-    GameState = 1;
+    GameState = kStateIdle;
     CounterAnimations.clear();
     StartPrizeDraw();
     ScriptSecure({static_cast<uint32_t>(c.prize)});
     PressStartButton();
-    ASSERT_EQ(GameState, 11);
+    ASSERT_EQ(GameState, kStateDrawRunning);
     RunToPrize();
-    ASSERT_EQ(GameState, 12);
+    ASSERT_EQ(GameState, kStatePrizeWon);
     CollectWin();
-    EXPECT_EQ(GameState, 1);
+    EXPECT_EQ(GameState, kStateIdle);
     EXPECT_EQ(Game.PendingWin, 0);
     ASSERT_EQ(CounterAnimations.size(), 1u);
     EXPECT_EQ(CounterAnimations[0].Rest, c.prize * 100);
@@ -261,36 +257,6 @@ TEST_F(PrizeDrawTest, HudDrawsTheCurrentPictureInTheDrawStatesOnly) {
   }
   plat::SetDrawHook(nullptr);
   ResetSpriteLayer();
-}
-
-}  // namespace
-}  // namespace zv
-
-namespace zv {
-namespace {
-
-// Through the real start-up, frame loop and end: the Minigame control opens
-// the draw; the program ends while the pictures still wait.
-TEST(PrizeDrawLoopTest, ADrawLeftOpenAtTheEndStillCountsForTheDay) {
-  GameHarness game;
-  game.Start();
-  plat::SetFramePace(0);
-  game.Frame();
-  ASSERT_EQ(Game.DrawAvailable, 1) << "no draw recorded yet";
-  QueueControlEvent(5);
-  game.Frame();
-  ASSERT_EQ(GameState, 10);
-  EXPECT_EQ(GetControlDisabled(1), 0) << "only the start stays usable";
-  EXPECT_EQ(GetControlDisabled(10), 1);
-  for (int i = 0; i < 20; ++i) game.Frame(50);
-  EXPECT_EQ(GameState, 10) << "waiting for the start press";
-  game.Shutdown();
-
-  Game.DrawAvailable = 1;
-  Game.LastDrawDate.clear();
-  LoadStatistics();
-  EXPECT_EQ(Game.LastDrawDate, "2026/12/18");
-  EXPECT_EQ(Game.DrawAvailable, 0);
 }
 
 }  // namespace

@@ -184,12 +184,12 @@ TEST_F(ReelDrawTest, ReelsAreDrawnOnlyInThePlayStates) {
     }
   }
   // Spinning, reel 0 is drawn at its moving position; otherwise at its rest.
-  GameState = 0;
+  GameState = kStateSpinning;
   quads_.clear();
   DrawReels();
   EXPECT_FLOAT_EQ(Drawn().front().y, 145);
   EXPECT_FLOAT_EQ(Drawn().front().height, 80);
-  GameState = 1;
+  GameState = kStateIdle;
   quads_.clear();
   DrawReels();
   EXPECT_FLOAT_EQ(Drawn().front().height, 160);

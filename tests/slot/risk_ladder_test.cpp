@@ -48,7 +48,7 @@ TEST_F(RiskLadderTest, StartStepAtEveryBoundary) {
   for (const Case& c : cases) {
     ResetRiskLadder();
     RiskLadder.RiskAllowed = 1;
-    GameState = 1;
+    GameState = kStateIdle;
     Enter(c.win);
     EXPECT_EQ(RiskLadder.LadderActive, 1) << c.win;
     EXPECT_EQ(RiskLadder.StartStep, c.step) << c.win;
@@ -81,8 +81,8 @@ TEST_F(RiskLadderTest, EntryRefused) {
       {"big win", [] { Game.BigWinActive = 1; }, 500},
       {"not allowed", [] { RiskLadder.RiskAllowed = 0; }, 500},
       {"ladder ended", [] { RiskLadder.LadderEnded = 1; }, 500},
-      {"spinning", [] { GameState = 0; }, 500},
-      {"paytable", [] { GameState = 6; }, 500},
+      {"spinning", [] { GameState = kStateSpinning; }, 500},
+      {"paytable", [] { GameState = kStatePaytable; }, 500},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -223,14 +223,14 @@ TEST_F(RiskLadderTest, CollectWinPaysUnshownLinesAndCountsIntoThePoints) {
   Game.Points = 1000;
   Game.TotalWon = 7;
   Game.WinScore = 3;
-  GameState = 2;
+  GameState = kStateIdleAfterStartUp;
   SetClock(now_);
   CollectWin();
   EXPECT_TRUE(Paylines.Empty());
   EXPECT_EQ(Game.PendingWin, 0);
   EXPECT_EQ(Game.WinScore, 0);
   EXPECT_EQ(Game.TotalWon, 7 + 70);
-  EXPECT_EQ(GameState, 1);
+  EXPECT_EQ(GameState, kStateIdle);
   int32_t rest = -1;
   SetClock(now_ + 500);
   EXPECT_EQ(AdvanceCounterAnimations(rest), 1);
@@ -258,10 +258,10 @@ TEST_F(RiskLadderTest, CollectWinGoesToFunPointsInFunMode) {
 TEST_F(RiskLadderTest, TakingDuringACountUpDoesNothing) {
   Game.PendingWin = 200;
   Game.CountUpRunning = 1;
-  GameState = 2;
+  GameState = kStateIdleAfterStartUp;
   CollectWin();
   EXPECT_EQ(Game.PendingWin, 200);
-  EXPECT_EQ(GameState, 2);
+  EXPECT_EQ(GameState, kStateIdleAfterStartUp);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class SlotTest : public ::testing::Test {
     SetLayoutBoxes();
     ChooseUiTexts(1);
     ResetSlotGame();
-    GameState = 1;
+    GameState = kStateIdle;
     plat::SetClockSource([this] { return now_; });
     plat::SetSecureRandomSource([this] { return Pop(secure_); });
     plat::SetRandomSource([this] { return static_cast<int32_t>(Pop(ordinary_)); });
@@ -83,8 +83,8 @@ class SlotTest : public ::testing::Test {
   // One frame of the rules as the loop runs them: motion, overlays, spin end.
   void RunFrame() {
     FrameTime = static_cast<int32_t>(now_);
-    if (GameState == 0) MoveReels();
-    if (GameState >= 0 && GameState <= 4) DrawReelOverlays();
+    if (GameState == kStateSpinning) MoveReels();
+    if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) DrawReelOverlays();
     if (SpinFinished == 1) HandleSpinEnd();
     CheckFreeGamesEnd();
   }
@@ -92,7 +92,7 @@ class SlotTest : public ::testing::Test {
   // Runs frames 1 ms apart until the game leaves the spinning state.
   int32_t RunUntilIdle(int32_t limitMs = 20000) {
     const uint32_t start = now_;
-    while (GameState == 0 && now_ - start < static_cast<uint32_t>(limitMs)) {
+    while (GameState == kStateSpinning && now_ - start < static_cast<uint32_t>(limitMs)) {
       ++now_;
       RunFrame();
     }

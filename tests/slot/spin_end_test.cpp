@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controls/controls.h"
+#include "shell/base/main_controls.h"
 #include "slot_fixture.h"
 
 namespace zv::testing {
@@ -19,7 +20,7 @@ class SpinEndTest : public SlotTest {
   // The spin end as the frame runs it once the last reel has stopped.
   void EndSpinOn(const int32_t (&grid)[kCellCount]) {
     ShowGrid(grid);
-    GameState = 0;
+    GameState = kStateSpinning;
     SpinFinished = 1;
     HandleSpinEnd();
   }
@@ -90,7 +91,7 @@ TEST_F(SpinEndTest, ScatterAwardsInPaidPlayAndInFreeGames) {
     int32_t grid[kCellCount];
     ScatterGrid(c.scatters, grid);
     EndSpinOn(grid);
-    EXPECT_EQ(GameState, 1);
+    EXPECT_EQ(GameState, kStateIdle);
     EXPECT_EQ(Game.Level, c.levelAfter);
     EXPECT_EQ(Game.GameMode, c.modeAfter);
     EXPECT_EQ(Game.FreeGamesAwarded, (c.mode == 1 ? 5 : 0) + c.awarded);
@@ -132,7 +133,7 @@ TEST_F(SpinEndTest, ScatterAwardsInPaidPlayAndInFreeGames) {
     EXPECT_EQ(FeatureAnimations.size(), c.featureAnims);
     for (const auto& a : SymbolAnimations) EXPECT_EQ(a.Graphic, 10);
     for (const auto& a : FeatureAnimations) EXPECT_EQ(a.Graphic, 12);
-    EXPECT_EQ(GetControlDisabled(1), 0);
+    EXPECT_EQ(GetControlDisabled(kSpinControl), 0);
   }
 }
 
@@ -310,7 +311,7 @@ TEST_F(SpinEndTest, FreeGamesEndOnceTheLastIsPlayedAndItsWinTaken) {
   Game.FreeGamesPlayed = 10;
   Game.FreeGamesWin = 1250;
   WildCellFlags[5] = 1;
-  GameState = 1;
+  GameState = kStateIdle;
   struct Blocker {
     const char* name;
     void (*set)();
@@ -323,7 +324,7 @@ TEST_F(SpinEndTest, FreeGamesEndOnceTheLastIsPlayedAndItsWinTaken) {
        [] { FeatureAnimations.clear(); }},
       {"big win", [] { Game.BigWinActive = 1; }, [] { Game.BigWinActive = 0; }},
       {"games left", [] { Game.FreeGamesPlayed = 9; }, [] { Game.FreeGamesPlayed = 10; }},
-      {"spinning", [] { GameState = 0; }, [] { GameState = 1; }},
+      {"spinning", [] { GameState = kStateSpinning; }, [] { GameState = kStateIdle; }},
   };
   for (const auto& b : blockers) {
     b.set();
@@ -353,10 +354,10 @@ TEST_F(SpinEndTest, ASpinRunsTheRealReelsToTheirStop) {
   Game.Points = 1000;
   ScriptSecure({4, 0, 10, 7, 2});
   PressStartButton();
-  ASSERT_EQ(GameState, 0);
+  ASSERT_EQ(GameState, kStateSpinning);
   EXPECT_EQ(Game.Points, 990);
   const int32_t elapsed = RunUntilIdle();
-  EXPECT_EQ(GameState, 1);
+  EXPECT_EQ(GameState, kStateIdle);
   EXPECT_GE(elapsed, 3314);
   EXPECT_LE(elapsed, 3368);
   const int32_t travel[kReelCount] = {4, 0, 10, 7, 2};

@@ -102,7 +102,7 @@ TEST_F(SpinTest, StartPressEndsShowcaseAndLadderAndClearsTheWinState) {
   WildCellFlags[4] = 1;
   ReelCellBox.WildOverlayAlpha = 200;
   PressStartButton();
-  EXPECT_EQ(GameState, 0);
+  EXPECT_EQ(GameState, kStateSpinning);
   EXPECT_EQ(ShowcaseActive, 0);
   EXPECT_EQ(RiskLadder.LadderEnded, 0);
   EXPECT_EQ(FeatureAnimationShowing, 0);
@@ -120,18 +120,18 @@ TEST_F(SpinTest, FunModeStartsThePickingThenSpinsWithThePicksInPlace) {
   Game.FunMode = 1;
   WildPicks = 0;
   PressStartButton();
-  EXPECT_EQ(GameState, 4);
+  EXPECT_EQ(GameState, kStatePlacingWilds);
   EXPECT_EQ(PointsNoticeSuppressed, 1);
   EXPECT_EQ(Game.FunPoints, 5000);
   // Too early: fewer than three picks.
   WildPicks = 2;
   PressStartButton();
-  EXPECT_EQ(GameState, 4);
+  EXPECT_EQ(GameState, kStatePlacingWilds);
   WildPicks = 3;
   WildCellFlags[1] = WildCellFlags[7] = WildCellFlags[13] = 1;
   AddSymbolAnimation(0, 25, 5, 40, 13, 118, 305);
   PressStartButton();
-  EXPECT_EQ(GameState, 0);
+  EXPECT_EQ(GameState, kStateSpinning);
   EXPECT_EQ(WildPicks, 0);
   EXPECT_TRUE(SymbolAnimations.empty());
   EXPECT_EQ(Game.FunPoints, 5000 - Game.Bet);
@@ -178,7 +178,7 @@ TEST_F(SpinTest, AStartPressWaitsForLinesNotYetPriced) {
   for (int32_t funMode : {0, 1}) {
     Game.FunMode = funMode;
     PressStartButton();
-    EXPECT_EQ(GameState, 1) << "fun mode " << funMode;
+    EXPECT_EQ(GameState, kStateIdle) << "fun mode " << funMode;
     EXPECT_EQ(Game.Points, points) << "nothing charged";
     ASSERT_EQ(Paylines.Size(), 1u) << "the line is still to be shown and taken";
     EXPECT_EQ(Paylines.Items()[0].WinAdded, 0);

@@ -15,6 +15,7 @@
 #include "platform/sound.h"
 #include "shell/base/game_record.h"
 #include "shell/base/layout.h"
+#include "shell/base/main_controls.h"
 #include "slot/effects.h"
 #include "slot/paylines.h"
 #include "slot/prize_draw.h"

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "controls/controls.h"
-#include "fake_server.h"
 #include "highscore/highscore.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "shell/base/game_record.h"
+#include "support/fake_server.h"
 #include "support/game_harness.h"
+#include "shell/base/main_controls.h"
 
 namespace zv {
 namespace {
@@ -46,8 +47,14 @@ class PanelGameTest : public ::testing::Test {
     game.KeyUp(key);
     game.Frame();
   }
-  bool ReturnAndQuitShown() { return GetControlState(7) == 0 && GetControlState(8) == 0; }
-  bool ReturnAndQuitHidden() { return GetControlState(7) == 1 && GetControlState(8) == 1; }
+  bool ReturnAndQuitShown() {
+    return GetControlState(kReturnControl) == kControlShown &&
+           GetControlState(kQuitControl) == kControlShown;
+  }
+  bool ReturnAndQuitHidden() {
+    return GetControlState(kReturnControl) == kControlHidden &&
+           GetControlState(kQuitControl) == kControlHidden;
+  }
   size_t QuadsOfAFrame() {
     size_t quads = 0;
     plat::SetDrawHook([&](const plat::DrawnQuad&) { ++quads; });
@@ -66,20 +73,20 @@ TEST_F(PanelGameTest, ListThenNameEntryThenSubmission) {
   ASSERT_TRUE(ReturnAndQuitHidden());
   const size_t closedQuads = QuadsOfAFrame();
 
-  Click(6);
+  Click(kHighscoreControl);
   EXPECT_TRUE(ReturnAndQuitShown());
   EXPECT_EQ(Game.HighscoreListShown, 1);
   EXPECT_EQ(Game.HighscoreOwnRow, 1);
   EXPECT_EQ(HighscoreRows.size(), 3u);
   EXPECT_GT(QuadsOfAFrame(), closedQuads) << "the HUD draws the panel";
 
-  Click(7);
+  Click(kReturnControl);
   EXPECT_EQ(Game.HighscoreNameEntry, 1);
   game.Frame();
   Type(plat::KeyS, 's');
   EXPECT_EQ(Game.NickName, "Testers");
 
-  Click(7);
+  Click(kReturnControl);
   EXPECT_EQ(Game.HighscoreNameEntry, 0);
   EXPECT_EQ(Game.HighscoreListShown, 0);
   EXPECT_TRUE(ReturnAndQuitHidden());
@@ -92,9 +99,9 @@ TEST_F(PanelGameTest, ListThenNameEntryThenSubmission) {
 TEST_F(PanelGameTest, QuitDuringTheEntryKeepsTypingAndTheReturnKeyConfirms) {
   FakeHttpServer server(std::vector<FakeAnswer>{{{kHttpOk + "Ann|300|"}}, {{kHttpOk + " OK"}}});
   testing::RouteHttpTo(server.port());
-  Click(6);
-  Click(7);
-  Click(8);
+  Click(kHighscoreControl);
+  Click(kReturnControl);
+  Click(kQuitControl);
   EXPECT_EQ(Game.HighscoreListShown, 0);
   EXPECT_EQ(Game.HighscoreNameEntry, 1) << "hidden entry";
   EXPECT_TRUE(ReturnAndQuitHidden());
@@ -108,7 +115,7 @@ TEST_F(PanelGameTest, QuitDuringTheEntryKeepsTypingAndTheReturnKeyConfirms) {
 
 TEST_F(PanelGameTest, HighscoreControlWithoutNetwork) {
   Game.NetworkAvailable = 0;
-  Click(6);
+  Click(kHighscoreControl);
   EXPECT_TRUE(ReturnAndQuitShown());
   EXPECT_EQ(Game.HighscoreListShown, 0);
   ASSERT_EQ(game.boxes.size(), 1u);

@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "shell/base/game_record.h"
+#include "shell/base/main_controls.h"
 #include "slot/paylines.h"
 #include "slot/risk_ladder.h"
 #include "support/game_harness.h"
@@ -43,8 +44,8 @@ class PlayTest : public ::testing::Test {
     game.Frame(kPass);
   }
   void RunUntilIdle() {
-    for (int i = 0; i < 400 && GameState == 0; ++i) game.Frame(kPass);
-    ASSERT_EQ(GameState, 1);
+    for (int i = 0; i < 400 && GameState == kStateSpinning; ++i) game.Frame(kPass);
+    ASSERT_EQ(GameState, kStateIdle);
   }
   void RunFor(uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += kPass) game.Frame(kPass);
@@ -69,7 +70,7 @@ TEST_F(PlayTest, SpinTakeGambleBetAndQuit) {
 
   const int32_t before = Game.Points;
   Press(plat::KeySpace);
-  EXPECT_EQ(GameState, 0);
+  EXPECT_EQ(GameState, kStateSpinning);
   EXPECT_EQ(Game.Points, before - 10);
   RunUntilIdle();
   TakeAnyWin();
@@ -80,13 +81,14 @@ TEST_F(PlayTest, SpinTakeGambleBetAndQuit) {
   Press(plat::KeyReturn);
   ASSERT_EQ(RiskLadder.LadderActive, 1);
   EXPECT_EQ(RiskLadder.HeldStep, 14);
-  EXPECT_EQ(GetControlState(4), 0) << "Gamble shown while a win is pending";
+  EXPECT_EQ(GetControlState(kGambleControl), kControlShown)
+      << "Gamble shown while a win is pending";
   plat::SetSecureRandomSource([] { return 0u; });
   Press(plat::KeyReturn);
   EXPECT_EQ(RiskLadder.LadderEnded, 1);
   EXPECT_EQ(Game.PendingWin, 20000);
   Press(plat::KeySpace);  // takes it
-  EXPECT_EQ(GetControlVariable(1, "Text"), "Spin");
+  EXPECT_EQ(GetControlVariable(kSpinControl, "Text"), "Spin");
   RunFor(1100);
   EXPECT_EQ(Game.Points, points + 20000);
 
@@ -104,7 +106,7 @@ TEST_F(PlayTest, SpinTakeGambleBetAndQuit) {
 
   Press(plat::KeyUp);
   EXPECT_EQ(Game.Bet, 20);
-  EXPECT_EQ(GetControlVariable(13, "Text"), "0.20");
+  EXPECT_EQ(GetControlVariable(kBetFieldControl, "Text"), "0.20");
   Press(plat::KeyUp);
   Press(plat::KeyDown);
   EXPECT_EQ(Game.Bet, 20);

@@ -1,0 +1,39 @@
+#pragma once
+// The work budget of one evaluation. Handlers charge what they do before they
+// do it: one unit per loop pass, one per byte of a text they make.
+#include <cstddef>
+#include <string>
+
+#include "script/engine.h"
+
+namespace zv {
+
+// False once the budget is spent; the evaluation is then stopped.
+[[gnu::always_inline]] inline bool ChargeWork(size_t units) {
+  ScriptEngine& e = Engine();
+  e.WorkLeft -= static_cast<int64_t>(units);
+  if (e.WorkLeft >= 0) [[likely]] return true;
+  StopEvaluation(WorkLimitMessage());
+  return false;
+}
+
+// A text of `size` bytes may be made: within the length limit and paid for.
+inline bool ChargeText(size_t size) {
+  if (size > kScriptTextLimit) [[unlikely]] {
+    StopEvaluation(TextLimitMessage());
+    return false;
+  }
+  return ChargeWork(size);
+}
+
+// A copy of `text`, or the empty text once the evaluation is stopped.
+inline std::string CopyText(const std::string& text) {
+  return ChargeWork(text.size()) ? text : std::string();
+}
+
+// `made` when it could be paid for, else the empty text.
+inline std::string Charged(std::string&& made) {
+  return ChargeText(made.size()) ? std::move(made) : std::string();
+}
+
+}  // namespace zv
