@@ -11,10 +11,14 @@ std::function<uint32_t()> g_clock;
 std::function<void(uint32_t)> g_sleep;
 std::function<LocalTime()> g_now;
 
+std::chrono::steady_clock::time_point ClockStart() {
+  static const auto start = std::chrono::steady_clock::now();
+  return start;
+}
+
 uint32_t RealTicks() {
   using namespace std::chrono;
-  static const auto start = steady_clock::now();
-  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now() - ClockStart()).count());
 }
 }  // namespace
 
@@ -26,6 +30,15 @@ void SleepMs(uint32_t ms) {
     return;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SleepUntilTicks(uint32_t ticks) {
+  if (g_clock || g_sleep) {
+    uint32_t now = Ticks();
+    if (static_cast<int32_t>(ticks - now) > 0) SleepMs(ticks - now);
+    return;
+  }
+  std::this_thread::sleep_until(ClockStart() + std::chrono::milliseconds(ticks));
 }
 
 LocalTime Now() {

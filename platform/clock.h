@@ -10,6 +10,9 @@ namespace plat {
 // Milliseconds of the system tick (wraps like a 32-bit tick count).
 uint32_t Ticks();
 void SleepMs(uint32_t ms);
+// Sleeps until Ticks() reaches the given reading (waking just after it, not up
+// to a millisecond late as a relative sleep from a rounded reading would).
+void SleepUntilTicks(uint32_t ticks);
 
 // Local date "%yyyy/%mm/%dd" and time "%hh:%ii:%ss".
 std::string DateText();

@@ -43,7 +43,8 @@ struct Screen {
 Screen g_screen;
 constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
 int g_pace = 0;
-double g_nextPresent = 0;
+bool g_paceStarted = false;
+uint32_t g_lastPresent = 0;
 
 SDL_Texture* SdlTexture(TextureId id) {
   auto it = g_textures.find(id);
@@ -304,7 +305,7 @@ bool OpenScreen(int windowNumber, int width, int height) {
   SDL_SetRenderTarget(r, target);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
-  g_nextPresent = 0;
+  g_paceStarted = false;
   return true;
 }
 
@@ -345,19 +346,22 @@ void PresentScreen() {
     SDL_SetRenderTarget(r, g_screen.target);
   }
   if (g_pace > 0) {
-    double period = 1000.0 / g_pace;
-    double now = Ticks();
-    if (g_nextPresent <= 0 || now - g_nextPresent > 2 * period || g_nextPresent - now > 2 * period)
-      g_nextPresent = now;
-    else if (g_nextPresent > now)
-      SleepMs(static_cast<uint32_t>(std::ceil(g_nextPresent - now)));
-    g_nextPresent += period;
+    // Whole milliseconds a frame on the clock the caption reads, so a steady
+    // pace also reads steady there; a slow frame is not made up by short ones.
+    const uint32_t period = static_cast<uint32_t>(std::max(1L, std::lround(1000.0 / g_pace)));
+    uint32_t now = Ticks();
+    if (g_paceStarted && now - g_lastPresent < period) {
+      now = g_lastPresent + period;
+      SleepUntilTicks(now);
+    }
+    g_lastPresent = now;
+    g_paceStarted = true;
   }
 }
 
 void SetFramePace(int framesPerSecond) {
   g_pace = framesPerSecond > 0 ? framesPerSecond : 0;
-  g_nextPresent = 0;
+  g_paceStarted = false;
 }
 
 int FramePace() { return g_pace; }

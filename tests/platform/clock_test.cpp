@@ -60,6 +60,21 @@ TEST(FramePace, PresentingWaitsOutTheRestOfTheFrame) {
   PresentScreen();
   EXPECT_EQ(sleeps.size(), 1u);
 
+  // 60 a second is 17 whole ms a frame, the same reading every frame; a slow
+  // frame is followed by a full one, not by short ones that make it up.
+  SetFramePace(60);
+  PresentScreen();
+  now += 2;
+  PresentScreen();
+  ASSERT_EQ(sleeps.size(), 2u);
+  EXPECT_EQ(sleeps[1], 15u);
+  now += 30;
+  PresentScreen();
+  now += 1;
+  PresentScreen();
+  ASSERT_EQ(sleeps.size(), 3u);
+  EXPECT_EQ(sleeps[2], 16u);
+
   SetFramePace(0);
   sleeps.clear();
   for (int i = 0; i < 3; ++i) PresentScreen();
