@@ -46,7 +46,8 @@ int g_pace = 0;
 bool g_paceStarted = false;
 uint32_t g_lastPresent = 0;
 
-SDL_Texture* SdlTexture(TextureId id) {
+// The texture's record with its SDL texture made, or null.
+Texture* OnScreen(TextureId id) {
   auto it = g_textures.find(id);
   if (it == g_textures.end() || !g_screen.renderer) return nullptr;
   Texture& t = it->second;
@@ -65,7 +66,7 @@ SDL_Texture* SdlTexture(TextureId id) {
     SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
     t.opaque = AllOpaque(t.image);
   }
-  return t.sdl;
+  return &t;
 }
 
 // llvmpipe and its kin rasterise OpenGL on the processor, in many threads:
@@ -181,11 +182,12 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
   }
   if (g_drawHook) g_drawHook(d);
   if (!g_screen.renderer || (alpha & 0xFF) == 0) return;
-  SDL_Texture* tex = q->texture ? SdlTexture(q->texture) : g_screen.white;
+  const Texture* t = q->texture ? OnScreen(q->texture) : nullptr;
+  SDL_Texture* tex = q->texture ? (t ? t->sdl : nullptr) : g_screen.white;
   if (!tex) return;
   const QuadCorner* c = d.corner;
-  int tw = q->texture ? GetTextureWidth(q->texture) : 1;
-  int th = q->texture ? GetTextureHeight(q->texture) : 1;
+  int tw = t ? t->image.width : 1;
+  int th = t ? t->image.height : 1;
   bool oneColour = c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color;
   bool upright = c[0].rhw == c[1].rhw && c[0].rhw == c[2].rhw && c[0].rhw == c[3].rhw &&
                  c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
@@ -214,7 +216,7 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
     SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(col >> 24));
     // An opaque picture drawn in full covers what is below exactly as a blend
     // would, and the software renderer copies it without blending each pixel.
-    const bool cover = (col >> 24) == 255 && q->texture && g_textures[q->texture].opaque;
+    const bool cover = (col >> 24) == 255 && t && t->opaque;
     SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // The software renderer's flipping copy goes through a scratch surface
     // each time; the plain copy blits directly.
