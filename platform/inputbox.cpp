@@ -22,41 +22,6 @@ const SDL_Rect kField{16, 46, kWidth - 32, 30};
 const SDL_Rect kOk{kWidth - 16 - 96 - 8 - 96, 100, 96, 32};
 const SDL_Rect kCancel{kWidth - 16 - 96, 100, 96, 32};
 
-void Draw(DialogWindow& box, const std::string& prompt, const std::string& text, size_t caret,
-          bool caretOn, bool selected) {
-  SDL_Renderer* r = box.Renderer();
-  box.Clear();
-  box.Text(prompt, 16, 16, {0, 0, 0, 255});
-  SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
-  SDL_RenderFillRect(r, &kField);
-  SDL_SetRenderDrawColor(r, 100, 100, 100, 255);
-  SDL_RenderDrawRect(r, &kField);
-  // Scroll so the caret stays inside the field.
-  int caretX = box.TextWidth(text.substr(0, caret));
-  int room = kField.w - 12;
-  int shift = caretX > room ? caretX - room : 0;
-  SDL_Rect clip{kField.x + 1, kField.y + 1, kField.w - 2, kField.h - 2};
-  SDL_RenderSetClipRect(r, &clip);
-  int ty = kField.y + (kField.h - box.LineHeight()) / 2;
-  if (selected && !text.empty()) {
-    SDL_Rect sel{kField.x + 5 - shift, ty, box.TextWidth(text) + 2, box.LineHeight()};
-    SDL_SetRenderDrawColor(r, 0, 90, 200, 255);
-    SDL_RenderFillRect(r, &sel);
-    box.Text(text, kField.x + 6 - shift, ty, {255, 255, 255, 255});
-  } else {
-    box.Text(text, kField.x + 6 - shift, ty, {0, 0, 0, 255});
-  }
-  if (caretOn) {
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    int x = kField.x + 6 - shift + caretX;
-    SDL_RenderDrawLine(r, x, kField.y + 5, x, kField.y + kField.h - 6);
-  }
-  SDL_RenderSetClipRect(r, nullptr);
-  box.Button(kOk, "OK", true);
-  box.Button(kCancel, "Cancel", false);
-  SDL_RenderPresent(r);
-}
-
 // The field's text with its caret; the selection is all of the text or none.
 struct Field {
   std::string text;
@@ -106,6 +71,41 @@ struct Field {
   }
 };
 
+void Draw(DialogWindow& box, const std::string& prompt, const Field& field, bool caretOn) {
+  const std::string& text = field.text;
+  SDL_Renderer* r = box.Renderer();
+  box.Clear();
+  box.Text(prompt, 16, 16, {0, 0, 0, 255});
+  SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+  SDL_RenderFillRect(r, &kField);
+  SDL_SetRenderDrawColor(r, 100, 100, 100, 255);
+  SDL_RenderDrawRect(r, &kField);
+  // Scroll so the caret stays inside the field.
+  int caretX = box.TextWidth(text.substr(0, field.caret));
+  int room = kField.w - 12;
+  int shift = caretX > room ? caretX - room : 0;
+  SDL_Rect clip{kField.x + 1, kField.y + 1, kField.w - 2, kField.h - 2};
+  SDL_RenderSetClipRect(r, &clip);
+  int ty = kField.y + (kField.h - box.LineHeight()) / 2;
+  if (field.selected && !text.empty()) {
+    SDL_Rect sel{kField.x + 5 - shift, ty, box.TextWidth(text) + 2, box.LineHeight()};
+    SDL_SetRenderDrawColor(r, 0, 90, 200, 255);
+    SDL_RenderFillRect(r, &sel);
+    box.Text(text, kField.x + 6 - shift, ty, {255, 255, 255, 255});
+  } else {
+    box.Text(text, kField.x + 6 - shift, ty, {0, 0, 0, 255});
+  }
+  if (caretOn) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    int x = kField.x + 6 - shift + caretX;
+    SDL_RenderDrawLine(r, x, kField.y + 5, x, kField.y + kField.h - 6);
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+  box.Button(kOk, "OK", true);
+  box.Button(kCancel, "Cancel", false);
+  SDL_RenderPresent(r);
+}
+
 // Runs the box until OK (the text), Cancel or closing (""), or nullopt when
 // it cannot be shown.
 std::optional<std::string> RunBox(const std::string& title, const std::string& prompt,
@@ -124,7 +124,7 @@ std::optional<std::string> RunBox(const std::string& title, const std::string& p
   Uint32 caretSince = SDL_GetTicks();
   while (!answer) {
     bool caretOn = ((SDL_GetTicks() - caretSince) / 500) % 2 == 0;
-    Draw(box, prompt, field.text, field.caret, caretOn, field.selected);
+    Draw(box, prompt, field, caretOn);
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, 100)) continue;
     do {
