@@ -106,10 +106,7 @@ void DialogWindow::Clear() {
 
 std::vector<std::string> DialogWindow::Wrap(const std::string& text, int width) const {
   std::vector<std::string> lines;
-  size_t start = 0;
-  for (;;) {
-    size_t end = text.find_first_of("\r\n", start);
-    std::string para = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  for (const std::string& para : SplitLines(text)) {
     std::string line;
     size_t i = 0;
     while (i < para.size()) {
@@ -134,8 +131,6 @@ std::vector<std::string> DialogWindow::Wrap(const std::string& text, int width) 
       i = j + 1;
     }
     lines.push_back(line);
-    if (end == std::string::npos) break;
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return lines;
 }

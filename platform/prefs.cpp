@@ -50,14 +50,11 @@ bool PreferencesFile::Open(const std::string& path) {
   lines_.clear();
   utf8_ = text.compare(0, 3, kSignature) == 0;
   if (utf8_) text.erase(0, 3);
-  // CR LF, LF and a lone CR each end a line, whatever editor wrote the file.
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines_.push_back({text.substr(start, end - start)});
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
+  // CR LF, LF and a lone CR each end a line, whatever editor wrote the file;
+  // the last line's end starts no line of its own.
+  std::vector<std::string> lines = SplitLines(text);
+  if (lines.back().empty()) lines.pop_back();
+  for (std::string& line : lines) lines_.push_back({std::move(line)});
   open_ = true;
   dirty_ = created_ = false;
   scan_ = -1;

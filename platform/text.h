@@ -2,6 +2,7 @@
 // Locale-independent number texts and the 8-bit code page at the edge.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -22,5 +23,10 @@ std::string Utf8ToCp1252(const std::string& s);
 
 std::string ToLower(const std::string& s);
 std::string ToUpper(const std::string& s);
+
+// The text's lines without their ends; CR LF, LF and a lone CR each end one.
+// What follows the last line end is a last line, so there is always one more
+// line than line ends ("" gives one empty line, "a\n" gives "a" and "").
+std::vector<std::string> SplitLines(const std::string& s);
 
 }  // namespace plat

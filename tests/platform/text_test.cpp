@@ -29,6 +29,18 @@ TEST(Text, AmountsShowTwoDecimals) {
   EXPECT_EQ(plat::FormatAmount(-5), "-0.05");
 }
 
+TEST(Text, EveryKindOfLineEndEndsOneLine) {
+  using Lines = std::vector<std::string>;
+  struct Case { const char* in; Lines want; } cases[] = {
+      {"", {""}},
+      {"a", {"a"}},
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"a\n", {"a", ""}},
+      {"\n\r\n\r", {"", "", "", ""}},  // LF, CR LF, CR: not LF CR as one
+  };
+  for (const auto& c : cases) EXPECT_EQ(plat::SplitLines(c.in), c.want) << c.in;
+}
+
 TEST(Text, CodePageRoundTrip) {
   std::string all;
   for (int c = 32; c < 256; ++c) all += static_cast<char>(c);
