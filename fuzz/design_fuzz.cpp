@@ -22,21 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The smallest picture every decoder path accepts: a 2 x 2 BMP. Pictures are
+// <scratch>/Gfx mirrors the game data's Gfx folder (pictures replaced by a
+// tiny one, fonts linked), <scratch>/Sound links the sounds. Pictures are
 // fuzzed on their own; here they only need to load quickly.
-std::string TinyPicture() {
-  std::string bmp = "BM";
-  auto put = [&bmp](uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  put(54 + 16, 4), put(0, 4), put(54, 4), put(40, 4), put(2, 4), put(2, 4), put(1, 2);
-  put(32, 2), put(0, 4), put(16, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
-  bmp.append(16, '\x7F');
-  return bmp;
-}
-
-// <scratch>/Gfx mirrors the game data's Gfx folder (pictures replaced by the
-// tiny one, fonts linked), <scratch>/Sound links the sounds.
 void MirrorGameData() {
   const fs::path root = fuzz::ScratchFolder();
   const std::string data = fuzz::DataFolder();
@@ -44,7 +32,7 @@ void MirrorGameData() {
   if (data.empty()) return;
   std::error_code ec;
   fs::create_directory_symlink(fs::path(data) / "Sound", root / "Sound", ec);
-  const std::string tiny = TinyPicture();
+  const std::string tiny = fuzz::FlatBmp(2, 2);
   const fs::path gfx = fs::path(data) / "Gfx";
   for (auto it = fs::recursive_directory_iterator(gfx, ec); !ec && it != fs::end(it);
        it.increment(ec)) {

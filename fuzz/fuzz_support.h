@@ -48,6 +48,20 @@ inline void InitHeadless() {
   });
 }
 
+// A w x h BMP of 32-bit pixels, every byte 0x7F: a picture each decoder path
+// accepts and loads quickly.
+inline std::string FlatBmp(uint32_t w, uint32_t h) {
+  std::string bmp = "BM";
+  auto put = [&bmp](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  const uint32_t pixels = w * h * 4;
+  put(54 + pixels, 4), put(0, 4), put(54, 4), put(40, 4), put(w, 4), put(h, 4), put(1, 2);
+  put(32, 2), put(0, 4), put(pixels, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+  bmp.append(pixels, '\x7F');
+  return bmp;
+}
+
 // The generated game data the targets may read, from ZV_DATA_DIR.
 inline std::string DataFolder() {
   const char* d = std::getenv("ZV_DATA_DIR");

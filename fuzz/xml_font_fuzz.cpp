@@ -9,30 +9,7 @@ namespace {
 
 // A 16 x 16 BMP the hand-made seeds name as "glyphs.bmp".
 void WriteGlyphPicture() {
-  const int w = 16, h = 16;
-  std::string bmp = "BM";
-  auto put32 = [&bmp](uint32_t v) {
-    for (int i = 0; i < 4; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  auto put16 = [&bmp](uint16_t v) {
-    bmp += static_cast<char>(v & 0xFF);
-    bmp += static_cast<char>(v >> 8);
-  };
-  put32(54 + w * h * 4);
-  put32(0);
-  put32(54);
-  put32(40);
-  put32(w);
-  put32(h);
-  put16(1);
-  put16(32);
-  put32(0);
-  put32(w * h * 4);
-  put32(2835);
-  put32(2835);
-  put32(0);
-  put32(0);
-  bmp.append(static_cast<size_t>(w * h * 4), '\x7F');
+  const std::string bmp = fuzz::FlatBmp(16, 16);
   fuzz::WriteBytes(fuzz::ScratchFolder() + "glyphs.bmp", reinterpret_cast<const uint8_t*>(bmp.data()),
                    bmp.size());
 }
