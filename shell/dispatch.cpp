@@ -85,11 +85,8 @@ void SwitchExtraWild() {
 void BackFromPaytable() {
   GameState = kStateIdle;
   SetControlState(kBackControl, kControlHidden);
-  for (int32_t c :
-       {kFunModeControl, kSpinControl, kPaytableControl, kInfoControl, kExtraWildControl})
-    SetControlState(c, kControlShown);
+  for (int32_t c : kPaytableHiddenControls) SetControlState(c, kControlShown);
   if (Game.DrawAvailable == 1) SetControlState(kMinigameControl, kControlShown);
-  SetControlState(kHighscoreControl, kControlShown);
 }
 
 void SwitchFunMode() {
