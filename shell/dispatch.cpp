@@ -26,8 +26,7 @@ void SpinOrTake() {
     StopRiskOrCollect();
   } else if (Game.PendingWin > 0) {
     CollectWin();
-    SetControlState(kGambleControl, kControlHidden);
-    SetControlVariable(kSpinControl, "Text", "Spin");
+    ShowSpinCaption();
   } else {
     PressStartButton();
     // Only a press that started something takes the controls away.
