@@ -26,8 +26,7 @@ void SpinOrTake() {
     StopRiskOrCollect();
   } else if (Game.PendingWin > 0) {
     CollectWin();
-    SetControlState(kGambleControl, kControlHidden);
-    SetControlVariable(kSpinControl, "Text", "Spin");
+    ShowSpinCaption();
   } else {
     PressStartButton();
     // Only a press that started something takes the controls away.
@@ -85,11 +84,8 @@ void SwitchExtraWild() {
 void BackFromPaytable() {
   GameState = kStateIdle;
   SetControlState(kBackControl, kControlHidden);
-  for (int32_t c :
-       {kFunModeControl, kSpinControl, kPaytableControl, kInfoControl, kExtraWildControl})
-    SetControlState(c, kControlShown);
+  for (int32_t c : kPaytableHiddenControls) SetControlState(c, kControlShown);
   if (Game.DrawAvailable == 1) SetControlState(kMinigameControl, kControlShown);
-  SetControlState(kHighscoreControl, kControlShown);
 }
 
 void SwitchFunMode() {

@@ -61,8 +61,7 @@ void HandleKeyboard() {
     return;
   }
   if (Released(plat::KeySpace) && Game.CountUpRunning == 0) {
-    SetControlState(kGambleControl, kControlHidden);
-    SetControlVariable(kSpinControl, "Text", "Spin");
+    ShowSpinCaption();
     TakePendingWin();
   }
   if (Released(plat::KeyReturn)) EnterRiskLadder();

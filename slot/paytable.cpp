@@ -54,13 +54,10 @@ std::string PayText(const char* prefix, int32_t bet, int32_t halfBets) {
 void ShowPaytable() {
   if (GameState != kStateIdle && GameState != kStateIdleAfterStartUp) return;
   if (Game.BigWinActive != 0 || Game.PendingWin != 0) return;
-  for (int32_t c :
-       {kFunModeControl, kSpinControl, kPaytableControl, kInfoControl, kExtraWildControl})
-    SetControlState(c, kControlHidden);
+  for (int32_t c : kPaytableHiddenControls) SetControlState(c, kControlHidden);
   // Minigame goes too, also once the day's draw is spent: pressed on this
   // page it would disable Back along with every other control.
   SetControlState(kMinigameControl, kControlHidden);
-  SetControlState(kHighscoreControl, kControlHidden);
   SetControlState(kBackControl, kControlShown);
   GameState = kStatePaytable;
 }

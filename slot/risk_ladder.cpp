@@ -42,8 +42,7 @@ void EndGamble(int32_t result) {
   if (Game.PendingWin > 0) {
     SetControlVariable(kSpinControl, "Text", "Take");
   } else {
-    SetControlState(kGambleControl, kControlHidden);
-    SetControlVariable(kSpinControl, "Text", "Spin");
+    ShowSpinCaption();
   }
 }
 
@@ -152,6 +151,11 @@ void TakePendingWin() {
   StartCounterAnimation(Game.FunMode == 1 ? Game.FunPoints : Game.Points, Game.PendingWin, 1000);
   Game.PendingWin = 0;
   Game.WinScore = 0;
+}
+
+void ShowSpinCaption() {
+  SetControlState(kGambleControl, kControlHidden);
+  SetControlVariable(kSpinControl, "Text", "Spin");
 }
 
 void CollectWin() {

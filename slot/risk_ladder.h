@@ -43,6 +43,8 @@ void CollectWin();
 // Runs steps 1 to 4 of taking a win (no game-state change); the Space key
 // uses it. Does nothing while a count-up runs or nothing is pending.
 void TakePendingWin();
+// Control 1 reads "Spin" again and Gamble is hidden: nothing is left to take.
+void ShowSpinCaption();
 void TickRiskLadder();
 
 void DrawRiskLadder();

@@ -97,23 +97,18 @@ void PressStartButton() {
     return;
   }
   if (WildPicks == 0 && IdleState()) {
-    ClearWinState();
+    ClearWinState();  // also clears the animations and the picks in fun mode
     PointsNoticeSuppressed = 1;
-    SymbolAnimations.clear();
-    FeatureAnimations.clear();
-    WildPicks = 0;
     WinSoundCounter = 0;
     GameState = kStatePlacingWilds;
-    // Sticky wilds may have left no cell to pick: the spin starts at once.
-    if (!WildPicksComplete()) return;
+    // Sticky wilds may have left no cell to pick: the spin then starts at once.
   }
-  if (WildPicksComplete()) {
-    SymbolAnimations.clear();
-    WildPicks = 0;
-    ChargeSpin();
-    StartReelSpin();
-    GameState = kStateSpinning;
-  }
+  if (!WildPicksComplete()) return;
+  SymbolAnimations.clear();
+  WildPicks = 0;
+  ChargeSpin();
+  StartReelSpin();
+  GameState = kStateSpinning;
 }
 
 void ChargeSpin() {

@@ -20,4 +20,10 @@ enum MainControl : int32_t {
   kBetFieldControl = 13,
 };
 
+// What the paytable page takes off the screen and Back shows again; Minigame
+// goes too but comes back only while a draw is due.
+inline constexpr MainControl kPaytableHiddenControls[] = {
+    kFunModeControl, kSpinControl,      kPaytableControl,
+    kInfoControl,    kExtraWildControl, kHighscoreControl};
+
 }  // namespace zv
