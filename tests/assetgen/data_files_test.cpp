@@ -19,8 +19,10 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
+#include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/text_boxes.h"
 
 namespace fs = std::filesystem;
@@ -674,37 +676,144 @@ TEST(DataFiles, WinSoundsRiseInPitch) {
 
 // ---- video -------------------------------------------------------------------------
 
+// The intro file opened with the decoders the game uses; its pictures come
+// out in display order.
+class IntroFile {
+ public:
+  IntroFile() {
+    std::string path = (fs::path(DataDir()) / "Intro.mpg").string();
+    if (!fs::is_regular_file(path) || avformat_open_input(&fmt_, path.c_str(), nullptr, nullptr) != 0) return;
+    if (avformat_find_stream_info(fmt_, nullptr) < 0) return;
+    stream_ = av_find_best_stream(fmt_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (stream_ < 0) return;
+    par_ = fmt_->streams[stream_]->codecpar;
+    const AVCodec* dec = avcodec_find_decoder(par_->codec_id);
+    ctx_ = avcodec_alloc_context3(dec);
+    avcodec_parameters_to_context(ctx_, par_);
+    if (avcodec_open2(ctx_, dec, nullptr) != 0) par_ = nullptr;
+  }
+  ~IntroFile() {
+    avcodec_free_context(&ctx_);
+    avformat_close_input(&fmt_);
+  }
+  IntroFile(const IntroFile&) = delete;
+  IntroFile& operator=(const IntroFile&) = delete;
+
+  // null when the file is missing or holds no decodable video
+  const AVCodecParameters* Parameters() const { return par_; }
+
+  template <class Each>
+  void ForEachPicture(Each each) {
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    while (av_read_frame(fmt_, pkt) >= 0) {
+      if (pkt->stream_index == stream_ && avcodec_send_packet(ctx_, pkt) >= 0)
+        while (avcodec_receive_frame(ctx_, frame) >= 0) each(*frame);
+      av_packet_unref(pkt);
+    }
+    avcodec_send_packet(ctx_, nullptr);
+    while (avcodec_receive_frame(ctx_, frame) >= 0) each(*frame);
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+  }
+
+ private:
+  AVFormatContext* fmt_ = nullptr;
+  AVCodecContext* ctx_ = nullptr;
+  const AVCodecParameters* par_ = nullptr;
+  int stream_ = -1;
+};
+
 TEST(DataFiles, IntroIsAnEightSecondMpeg1Video) {
-  std::string path = (fs::path(DataDir()) / "Intro.mpg").string();
-  ASSERT_TRUE(fs::is_regular_file(path));
-  AVFormatContext* fmt = nullptr;
-  ASSERT_EQ(avformat_open_input(&fmt, path.c_str(), nullptr, nullptr), 0);
-  ASSERT_GE(avformat_find_stream_info(fmt, nullptr), 0);
-  int vs = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  ASSERT_GE(vs, 0);
-  AVCodecParameters* par = fmt->streams[vs]->codecpar;
+  IntroFile intro;
+  const AVCodecParameters* par = intro.Parameters();
+  ASSERT_NE(par, nullptr);
   EXPECT_EQ(par->codec_id, AV_CODEC_ID_MPEG1VIDEO);
   EXPECT_EQ(par->width, 640);
   EXPECT_EQ(par->height, 384);
-  const AVCodec* dec = avcodec_find_decoder(par->codec_id);
-  AVCodecContext* ctx = avcodec_alloc_context3(dec);
-  avcodec_parameters_to_context(ctx, par);
-  ASSERT_EQ(avcodec_open2(ctx, dec, nullptr), 0);
-  AVPacket* pkt = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
   int frames = 0;
-  while (av_read_frame(fmt, pkt) >= 0) {
-    if (pkt->stream_index == vs && avcodec_send_packet(ctx, pkt) >= 0)
-      while (avcodec_receive_frame(ctx, frame) >= 0) ++frames;
-    av_packet_unref(pkt);
-  }
-  avcodec_send_packet(ctx, nullptr);
-  while (avcodec_receive_frame(ctx, frame) >= 0) ++frames;
+  intro.ForEachPicture([&](const AVFrame&) { ++frames; });
   EXPECT_EQ(frames, 200);  // 8 s at 25 frames a second
-  av_frame_free(&frame);
-  av_packet_free(&pkt);
-  avcodec_free_context(&ctx);
-  avformat_close_input(&fmt);
+}
+
+double Psnr(double squaredErrors, size_t samples) {
+  return squaredErrors > 0 ? 10 * std::log10(255.0 * 255.0 * samples / squaredErrors) : 99.0;
+}
+
+// Squared differences between two planes of 8-bit samples.
+double SquaredErrors(const uint8_t* a, int aStride, const uint8_t* b, int bStride, int w, int h, int step = 1) {
+  double sum = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < step; ++c) {
+        double d = static_cast<double>(a[y * aStride + x * step + c]) - b[y * bStride + x * step + c];
+        sum += d * d;
+      }
+  return sum;
+}
+
+// Block artefacts around the title lettering and on the gradients came from a
+// starved encoder. Each decoded frame is compared with the picture it was made
+// from in the form MPEG-1 carries it (4:2:0, converted by the scaler, all
+// three planes). A frame turned back into RGB also carries the loss of the
+// halved colour resolution, which no encoder setting changes; that figure is
+// logged only.
+TEST(DataFiles, EveryIntroFrameDecodesCloseToItsPicture) {
+  IntroFile intro;
+  ASSERT_NE(intro.Parameters(), nullptr);
+  const std::vector<zv::assetgen::Image> pictures = zv::assetgen::IntroPictures();
+  const int w = pictures.front().width, h = pictures.front().height;
+  const int flags = SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT;
+  SwsContext* toYuv = sws_getContext(w, h, AV_PIX_FMT_RGBA, w, h, AV_PIX_FMT_YUV420P, flags, nullptr, nullptr, nullptr);
+  SwsContext* toRgba = sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, AV_PIX_FMT_RGBA, flags, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(toYuv && toRgba);
+  AVFrame* source = av_frame_alloc();
+  source->format = AV_PIX_FMT_YUV420P;
+  source->width = w;
+  source->height = h;
+  ASSERT_GE(av_frame_get_buffer(source, 0), 0);
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  size_t f = 0;
+  struct Figure {
+    double worst = 99, sum = 0;
+    size_t worstFrame = 0;
+    void Add(double db, size_t frame) {
+      sum += db;
+      if (db < worst) {
+        worst = db;
+        worstFrame = frame;
+      }
+    }
+  } planes, rgb;
+  intro.ForEachPicture([&](const AVFrame& frame) {
+    ASSERT_LT(f, pictures.size());
+    ASSERT_EQ(frame.width, w);
+    ASSERT_EQ(frame.height, h);
+    const uint8_t* src[1] = {pictures[f].rgba.data()};
+    const int srcStride[1] = {w * 4};
+    sws_scale(toYuv, src, srcStride, 0, h, source->data, source->linesize);
+    double errors = 0;
+    for (int p = 0; p < 3; ++p)
+      errors += SquaredErrors(frame.data[p], frame.linesize[p], source->data[p], source->linesize[p], p ? w / 2 : w,
+                              p ? h / 2 : h);
+    double db = Psnr(errors, static_cast<size_t>(w) * h * 3 / 2);
+    EXPECT_GE(db, 38.0) << "frame " << f;
+    planes.Add(db, f);
+    uint8_t* dst[1] = {rgba.data()};
+    sws_scale(toRgba, frame.data, frame.linesize, 0, h, dst, srcStride);
+    // red, green and blue of each pixel; the alpha byte is 255 on both sides
+    rgb.Add(Psnr(SquaredErrors(rgba.data(), w * 4, pictures[f].rgba.data(), w * 4, w * 4, h), 
+                 static_cast<size_t>(w) * h * 3), f);
+    ++f;
+  });
+  av_frame_free(&source);
+  sws_freeContext(toYuv);
+  sws_freeContext(toRgba);
+  EXPECT_EQ(f, pictures.size());
+  if (f == 0) return;
+  std::printf("intro PSNR over %zu frames: 4:2:0 planes worst %.2f dB (frame %zu), mean %.2f dB; "
+              "back in RGB worst %.2f dB (frame %zu), mean %.2f dB\n",
+              f, planes.worst, planes.worstFrame, planes.sum / f, rgb.worst, rgb.worstFrame, rgb.sum / f);
 }
 
 }  // namespace
