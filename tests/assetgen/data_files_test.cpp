@@ -23,6 +23,7 @@ extern "C" {
 }
 
 #include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/draw.h"
 #include "tools/assetgen/text_boxes.h"
 
 namespace fs = std::filesystem;
@@ -435,29 +436,37 @@ struct Extent {
   double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
 };
 
-Extent TextExtent(const ParsedFont& font, const Picture& sheet, const std::string& text, double x, double y,
-                  double size, double ay, int minAlpha = 64) {
+// Calls visit(x, y) with the top left corner of each visible pixel (drawn
+// size x size).
+template <class Visit>
+void ForEachTextPixel(const ParsedFont& font, const Picture& sheet, const std::string& text, double x, double y,
+                      double size, double ay, int minAlpha, Visit visit) {
   std::vector<const FontGlyphEntry*> byCode(256, nullptr);
   for (const FontGlyphEntry& g : font.glyphs) byCode[g.code] = &g;
   double top = y + std::round(-ay * byCode[' ']->oh * size), pen = 0;
-  Extent e;
   for (size_t i = 0; i < text.size(); ++i) {
     const FontGlyphEntry* g = byCode[static_cast<uint8_t>(text[i])];
     if (!g) continue;
     for (int py = 0; py < g->sh; ++py)
-      for (int px = 0; px < g->sw; ++px) {
-        if (sheet.Alpha(g->sx + px, g->sy + py) < minAlpha) continue;
-        double gx = x + pen + (g->ox + px) * size, gy = top + (g->oy + py) * size;
-        e.x0 = std::min(e.x0, gx);
-        e.y0 = std::min(e.y0, gy);
-        e.x1 = std::max(e.x1, gx + size);
-        e.y1 = std::max(e.y1, gy + size);
-      }
+      for (int px = 0; px < g->sw; ++px)
+        if (sheet.Alpha(g->sx + px, g->sy + py) >= minAlpha)
+          visit(x + pen + (g->ox + px) * size, top + (g->oy + py) * size);
     pen += g->ow * size;
     int next = i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) : 0;
     for (auto& k : font.kerning)
       if (k[0] == g->code && k[1] == next) pen += k[2] * size;
   }
+}
+
+Extent TextExtent(const ParsedFont& font, const Picture& sheet, const std::string& text, double x, double y,
+                  double size, double ay, int minAlpha = 64) {
+  Extent e;
+  ForEachTextPixel(font, sheet, text, x, y, size, ay, minAlpha, [&](double gx, double gy) {
+    e.x0 = std::min(e.x0, gx);
+    e.y0 = std::min(e.y0, gy);
+    e.x1 = std::max(e.x1, gx + size);
+    e.y1 = std::max(e.y1, gy + size);
+  });
   return e;
 }
 
@@ -546,6 +555,32 @@ TEST(TextFit, PaytableAmountsAtTheLargestBetSitInTheirGroups) {
     std::snprintf(text, sizeof text, "%s%.2f P", r.prefix, static_cast<float>(bet) / 2 * r.k / 100);
     SCOPED_TRACE(text);
     for (double ay : {0.5, 0.0}) ExpectInside(TextExtent(font.font, font.sheet, text, r.x, r.y, 1.0, ay), r.box, 6);
+  }
+}
+
+// The title screen's texts as the game writes them on the 400 x 200 picture,
+// centred on y: "Zorvane" in font 11 at (110, 80) and the hint in font 7 at
+// (170, 180). No pixel of them, outline included, may touch the planet or
+// its halo.
+TEST(TextFit, TitleTextsStayClearOfThePlanet) {
+  const struct {
+    const char* font;
+    const char* text;
+    double x, y, size;
+  } texts[] = {{"tahoma64", "Zorvane", 110, 80, 1.0}, {"tahoma", "ESC - SKIP", 170, 180, 0.7}};
+  const zv::assetgen::Disc& planet = zv::assetgen::kTitlePlanet;
+  const double reach = planet.r * (1 + zv::assetgen::kPlanetHaloWidth), gap = 2;
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.text);
+    LoadedFont font = LoadFont(t.font);
+    double nearest = 1e9;
+    ForEachTextPixel(font.font, font.sheet, t.text, t.x, t.y, t.size, 0.5, 64, [&](double x, double y) {
+      // the pixel's corner nearest to the centre
+      double dx = std::max({planet.cx - (x + t.size), x - planet.cx, 0.0});
+      double dy = std::max({planet.cy - (y + t.size), y - planet.cy, 0.0});
+      nearest = std::min(nearest, std::hypot(dx, dy));
+    });
+    EXPECT_GE(nearest, reach + gap);
   }
 }
 
