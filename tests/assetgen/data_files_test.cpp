@@ -775,15 +775,14 @@ double Psnr(double squaredErrors, size_t samples) {
   return squaredErrors > 0 ? 10 * std::log10(255.0 * 255.0 * samples / squaredErrors) : 99.0;
 }
 
-// Squared differences between two planes of 8-bit samples.
-double SquaredErrors(const uint8_t* a, int aStride, const uint8_t* b, int bStride, int w, int h, int step = 1) {
+// Squared differences between two planes of w x h 8-bit samples.
+double SquaredErrors(const uint8_t* a, int aStride, const uint8_t* b, int bStride, int w, int h) {
   double sum = 0;
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < step; ++c) {
-        double d = static_cast<double>(a[y * aStride + x * step + c]) - b[y * bStride + x * step + c];
-        sum += d * d;
-      }
+    for (int x = 0; x < w; ++x) {
+      double d = static_cast<double>(a[y * aStride + x]) - b[y * bStride + x];
+      sum += d * d;
+    }
   return sum;
 }
 
@@ -836,9 +835,10 @@ TEST(DataFiles, EveryIntroFrameDecodesCloseToItsPicture) {
     planes.Add(db, f);
     uint8_t* dst[1] = {rgba.data()};
     sws_scale(toRgba, frame.data, frame.linesize, 0, h, dst, srcStride);
-    // red, green and blue of each pixel; the alpha byte is 255 on both sides
-    rgb.Add(Psnr(SquaredErrors(rgba.data(), w * 4, pictures[f].rgba.data(), w * 4, w * 4, h), 
-                 static_cast<size_t>(w) * h * 3), f);
+    // red, green and blue of each pixel; the alpha bytes are 255 on both sides
+    rgb.Add(Psnr(SquaredErrors(rgba.data(), w * 4, pictures[f].rgba.data(), w * 4, w * 4, h),
+                 static_cast<size_t>(w) * h * 3),
+            f);
     ++f;
   });
   av_frame_free(&source);
