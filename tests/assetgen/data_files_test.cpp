@@ -19,8 +19,11 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
+#include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/draw.h"
 #include "tools/assetgen/text_boxes.h"
 
 namespace fs = std::filesystem;
@@ -433,29 +436,37 @@ struct Extent {
   double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
 };
 
-Extent TextExtent(const ParsedFont& font, const Picture& sheet, const std::string& text, double x, double y,
-                  double size, double ay, int minAlpha = 64) {
+// Calls visit(x, y) with the top left corner of each visible pixel (drawn
+// size x size).
+template <class Visit>
+void ForEachTextPixel(const ParsedFont& font, const Picture& sheet, const std::string& text, double x, double y,
+                      double size, double ay, int minAlpha, Visit visit) {
   std::vector<const FontGlyphEntry*> byCode(256, nullptr);
   for (const FontGlyphEntry& g : font.glyphs) byCode[g.code] = &g;
   double top = y + std::round(-ay * byCode[' ']->oh * size), pen = 0;
-  Extent e;
   for (size_t i = 0; i < text.size(); ++i) {
     const FontGlyphEntry* g = byCode[static_cast<uint8_t>(text[i])];
     if (!g) continue;
     for (int py = 0; py < g->sh; ++py)
-      for (int px = 0; px < g->sw; ++px) {
-        if (sheet.Alpha(g->sx + px, g->sy + py) < minAlpha) continue;
-        double gx = x + pen + (g->ox + px) * size, gy = top + (g->oy + py) * size;
-        e.x0 = std::min(e.x0, gx);
-        e.y0 = std::min(e.y0, gy);
-        e.x1 = std::max(e.x1, gx + size);
-        e.y1 = std::max(e.y1, gy + size);
-      }
+      for (int px = 0; px < g->sw; ++px)
+        if (sheet.Alpha(g->sx + px, g->sy + py) >= minAlpha)
+          visit(x + pen + (g->ox + px) * size, top + (g->oy + py) * size);
     pen += g->ow * size;
     int next = i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) : 0;
     for (auto& k : font.kerning)
       if (k[0] == g->code && k[1] == next) pen += k[2] * size;
   }
+}
+
+Extent TextExtent(const ParsedFont& font, const Picture& sheet, const std::string& text, double x, double y,
+                  double size, double ay, int minAlpha = 64) {
+  Extent e;
+  ForEachTextPixel(font, sheet, text, x, y, size, ay, minAlpha, [&](double gx, double gy) {
+    e.x0 = std::min(e.x0, gx);
+    e.y0 = std::min(e.y0, gy);
+    e.x1 = std::max(e.x1, gx + size);
+    e.y1 = std::max(e.y1, gy + size);
+  });
   return e;
 }
 
@@ -544,6 +555,32 @@ TEST(TextFit, PaytableAmountsAtTheLargestBetSitInTheirGroups) {
     std::snprintf(text, sizeof text, "%s%.2f P", r.prefix, static_cast<float>(bet) / 2 * r.k / 100);
     SCOPED_TRACE(text);
     for (double ay : {0.5, 0.0}) ExpectInside(TextExtent(font.font, font.sheet, text, r.x, r.y, 1.0, ay), r.box, 6);
+  }
+}
+
+// The title screen's texts as the game writes them on the 400 x 200 picture,
+// centred on y: "Zorvane" in font 11 at (110, 80) and the hint in font 7 at
+// (170, 180). No pixel of them, outline included, may touch the planet or
+// its halo.
+TEST(TextFit, TitleTextsStayClearOfThePlanet) {
+  const struct {
+    const char* font;
+    const char* text;
+    double x, y, size;
+  } texts[] = {{"tahoma64", "Zorvane", 110, 80, 1.0}, {"tahoma", "ESC - SKIP", 170, 180, 0.7}};
+  const zv::assetgen::Disc& planet = zv::assetgen::kTitlePlanet;
+  const double reach = planet.r * (1 + zv::assetgen::kPlanetHaloWidth), gap = 2;
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.text);
+    LoadedFont font = LoadFont(t.font);
+    double nearest = 1e9;
+    ForEachTextPixel(font.font, font.sheet, t.text, t.x, t.y, t.size, 0.5, 64, [&](double x, double y) {
+      // the pixel's corner nearest to the centre
+      double dx = std::max({planet.cx - (x + t.size), x - planet.cx, 0.0});
+      double dy = std::max({planet.cy - (y + t.size), y - planet.cy, 0.0});
+      nearest = std::min(nearest, std::hypot(dx, dy));
+    });
+    EXPECT_GE(nearest, reach + gap);
   }
 }
 
@@ -674,37 +711,144 @@ TEST(DataFiles, WinSoundsRiseInPitch) {
 
 // ---- video -------------------------------------------------------------------------
 
+// The intro file opened with the decoders the game uses; its pictures come
+// out in display order.
+class IntroFile {
+ public:
+  IntroFile() {
+    std::string path = (fs::path(DataDir()) / "Intro.mpg").string();
+    if (!fs::is_regular_file(path) || avformat_open_input(&fmt_, path.c_str(), nullptr, nullptr) != 0) return;
+    if (avformat_find_stream_info(fmt_, nullptr) < 0) return;
+    stream_ = av_find_best_stream(fmt_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (stream_ < 0) return;
+    par_ = fmt_->streams[stream_]->codecpar;
+    const AVCodec* dec = avcodec_find_decoder(par_->codec_id);
+    ctx_ = avcodec_alloc_context3(dec);
+    avcodec_parameters_to_context(ctx_, par_);
+    if (avcodec_open2(ctx_, dec, nullptr) != 0) par_ = nullptr;
+  }
+  ~IntroFile() {
+    avcodec_free_context(&ctx_);
+    avformat_close_input(&fmt_);
+  }
+  IntroFile(const IntroFile&) = delete;
+  IntroFile& operator=(const IntroFile&) = delete;
+
+  // null when the file is missing or holds no decodable video
+  const AVCodecParameters* Parameters() const { return par_; }
+
+  template <class Each>
+  void ForEachPicture(Each each) {
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    while (av_read_frame(fmt_, pkt) >= 0) {
+      if (pkt->stream_index == stream_ && avcodec_send_packet(ctx_, pkt) >= 0)
+        while (avcodec_receive_frame(ctx_, frame) >= 0) each(*frame);
+      av_packet_unref(pkt);
+    }
+    avcodec_send_packet(ctx_, nullptr);
+    while (avcodec_receive_frame(ctx_, frame) >= 0) each(*frame);
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+  }
+
+ private:
+  AVFormatContext* fmt_ = nullptr;
+  AVCodecContext* ctx_ = nullptr;
+  const AVCodecParameters* par_ = nullptr;
+  int stream_ = -1;
+};
+
 TEST(DataFiles, IntroIsAnEightSecondMpeg1Video) {
-  std::string path = (fs::path(DataDir()) / "Intro.mpg").string();
-  ASSERT_TRUE(fs::is_regular_file(path));
-  AVFormatContext* fmt = nullptr;
-  ASSERT_EQ(avformat_open_input(&fmt, path.c_str(), nullptr, nullptr), 0);
-  ASSERT_GE(avformat_find_stream_info(fmt, nullptr), 0);
-  int vs = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  ASSERT_GE(vs, 0);
-  AVCodecParameters* par = fmt->streams[vs]->codecpar;
+  IntroFile intro;
+  const AVCodecParameters* par = intro.Parameters();
+  ASSERT_NE(par, nullptr);
   EXPECT_EQ(par->codec_id, AV_CODEC_ID_MPEG1VIDEO);
   EXPECT_EQ(par->width, 640);
   EXPECT_EQ(par->height, 384);
-  const AVCodec* dec = avcodec_find_decoder(par->codec_id);
-  AVCodecContext* ctx = avcodec_alloc_context3(dec);
-  avcodec_parameters_to_context(ctx, par);
-  ASSERT_EQ(avcodec_open2(ctx, dec, nullptr), 0);
-  AVPacket* pkt = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
   int frames = 0;
-  while (av_read_frame(fmt, pkt) >= 0) {
-    if (pkt->stream_index == vs && avcodec_send_packet(ctx, pkt) >= 0)
-      while (avcodec_receive_frame(ctx, frame) >= 0) ++frames;
-    av_packet_unref(pkt);
-  }
-  avcodec_send_packet(ctx, nullptr);
-  while (avcodec_receive_frame(ctx, frame) >= 0) ++frames;
+  intro.ForEachPicture([&](const AVFrame&) { ++frames; });
   EXPECT_EQ(frames, 200);  // 8 s at 25 frames a second
-  av_frame_free(&frame);
-  av_packet_free(&pkt);
-  avcodec_free_context(&ctx);
-  avformat_close_input(&fmt);
+}
+
+double Psnr(double squaredErrors, size_t samples) {
+  return squaredErrors > 0 ? 10 * std::log10(255.0 * 255.0 * samples / squaredErrors) : 99.0;
+}
+
+// Squared differences between two planes of w x h 8-bit samples.
+double SquaredErrors(const uint8_t* a, int aStride, const uint8_t* b, int bStride, int w, int h) {
+  double sum = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double d = static_cast<double>(a[y * aStride + x]) - b[y * bStride + x];
+      sum += d * d;
+    }
+  return sum;
+}
+
+// Block artefacts around the title lettering and on the gradients came from a
+// starved encoder. Each decoded frame is compared with the picture it was made
+// from in the form MPEG-1 carries it (4:2:0, converted by the scaler, all
+// three planes). A frame turned back into RGB also carries the loss of the
+// halved colour resolution, which no encoder setting changes; that figure is
+// logged only.
+TEST(DataFiles, EveryIntroFrameDecodesCloseToItsPicture) {
+  IntroFile intro;
+  ASSERT_NE(intro.Parameters(), nullptr);
+  const std::vector<zv::assetgen::Image> pictures = zv::assetgen::IntroPictures();
+  const int w = pictures.front().width, h = pictures.front().height;
+  const int flags = SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT;
+  SwsContext* toYuv = sws_getContext(w, h, AV_PIX_FMT_RGBA, w, h, AV_PIX_FMT_YUV420P, flags, nullptr, nullptr, nullptr);
+  SwsContext* toRgba = sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, AV_PIX_FMT_RGBA, flags, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(toYuv && toRgba);
+  AVFrame* source = av_frame_alloc();
+  source->format = AV_PIX_FMT_YUV420P;
+  source->width = w;
+  source->height = h;
+  ASSERT_GE(av_frame_get_buffer(source, 0), 0);
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  size_t f = 0;
+  struct Figure {
+    double worst = 99, sum = 0;
+    size_t worstFrame = 0;
+    void Add(double db, size_t frame) {
+      sum += db;
+      if (db < worst) {
+        worst = db;
+        worstFrame = frame;
+      }
+    }
+  } planes, rgb;
+  intro.ForEachPicture([&](const AVFrame& frame) {
+    ASSERT_LT(f, pictures.size());
+    ASSERT_EQ(frame.width, w);
+    ASSERT_EQ(frame.height, h);
+    const uint8_t* src[1] = {pictures[f].rgba.data()};
+    const int srcStride[1] = {w * 4};
+    sws_scale(toYuv, src, srcStride, 0, h, source->data, source->linesize);
+    double errors = 0;
+    for (int p = 0; p < 3; ++p)
+      errors += SquaredErrors(frame.data[p], frame.linesize[p], source->data[p], source->linesize[p], p ? w / 2 : w,
+                              p ? h / 2 : h);
+    double db = Psnr(errors, static_cast<size_t>(w) * h * 3 / 2);
+    EXPECT_GE(db, 38.0) << "frame " << f;
+    planes.Add(db, f);
+    uint8_t* dst[1] = {rgba.data()};
+    sws_scale(toRgba, frame.data, frame.linesize, 0, h, dst, srcStride);
+    // red, green and blue of each pixel; the alpha bytes are 255 on both sides
+    rgb.Add(Psnr(SquaredErrors(rgba.data(), w * 4, pictures[f].rgba.data(), w * 4, w * 4, h),
+                 static_cast<size_t>(w) * h * 3),
+            f);
+    ++f;
+  });
+  av_frame_free(&source);
+  sws_freeContext(toYuv);
+  sws_freeContext(toRgba);
+  EXPECT_EQ(f, pictures.size());
+  if (f == 0) return;
+  std::printf("intro PSNR over %zu frames: 4:2:0 planes worst %.2f dB (frame %zu), mean %.2f dB; "
+              "back in RGB worst %.2f dB (frame %zu), mean %.2f dB\n",
+              f, planes.worst, planes.worstFrame, planes.sum / f, rgb.worst, rgb.worstFrame, rgb.sum / f);
 }
 
 }  // namespace

@@ -58,6 +58,11 @@ Image SymbolReview();
 // 2 respin, big win and high scores), with stand-in texts and buttons.
 Image MockScreen(const std::map<std::string, Image>& pictures, int variant);
 
+// Every picture of the intro in order, as it goes into the encoder, and one
+// of them alone.
+std::vector<Image> IntroPictures();
+Image IntroFrame(int frame);
+
 // Symbol pictures, also used by the paytables and the title art.
 Image SymbolFrame(int symbol, int frame);
 

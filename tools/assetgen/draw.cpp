@@ -346,7 +346,7 @@ void PaintPlanet(Canvas& canvas, double cx, double cy, double r, const PlanetSty
           accA += 1.0;
         } else {
           double d = std::sqrt(d2);
-          double halo = std::max(0.0, 1.0 - (d - 1.0) / 0.22);
+          double halo = std::max(0.0, 1.0 - (d - 1.0) / kPlanetHaloWidth);
           halo = halo * halo * 0.55;
           // the halo is brighter on the lit side
           double side = std::clamp(0.6 - (px * lx + py * ly) * 0.6, 0.2, 1.0);

@@ -109,6 +109,8 @@ struct PlanetStyle {
   uint32_t seed = 3;
   int samples = 2;  // per pixel and axis
 };
+// The halo reaches this far beyond the rim, in radii.
+inline constexpr double kPlanetHaloWidth = 0.22;
 void PaintPlanet(Canvas& canvas, double cx, double cy, double r, const PlanetStyle& style,
                  double phase, double alpha = 1.0);
 

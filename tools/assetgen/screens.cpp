@@ -896,19 +896,20 @@ Image TitlePicture() {
   p.atmosphere = Hex(0x8ac0ff);
   p.seed = 42;
   // the ring's far half goes behind the planet, the near half over it
+  const Disc& planet = kTitlePlanet;
   for (int front = 0; front < 2; ++front) {
-    if (front) PaintPlanet(c, 330, 150, 62, p, 0.4);
+    if (front) PaintPlanet(c, planet.cx, planet.cy, planet.r, p, 0.4);
     cairo_save(cr);
-    cairo_translate(cr, 330, 150);
+    cairo_translate(cr, planet.cx, planet.cy);
     cairo_rotate(cr, -0.22);
     cairo_rectangle(cr, -200, front ? 0 : -100, 400, 100);
     cairo_clip(cr);
     cairo_scale(cr, 1.0, 0.26);
     for (int k = 0; k < 3; ++k) {
       cairo_new_path(cr);
-      cairo_arc(cr, 0, 0, 100 - k * 11, 0, 2 * M_PI);
+      cairo_arc(cr, 0, 0, planet.r * (1.6 - k * 0.18), 0, 2 * M_PI);
       SetColor(cr, Mix(Hex(0xffd060), Hex(0xfff4c8), k / 2.0), 0.9);
-      cairo_set_line_width(cr, 5);
+      cairo_set_line_width(cr, planet.r * 0.08);
       cairo_stroke(cr);
     }
     cairo_restore(cr);

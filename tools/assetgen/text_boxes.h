@@ -24,4 +24,12 @@ inline constexpr TextBox kPayMiddleSymbols = {530, 392, 540, 88};
 inline constexpr TextBox kPayTopSymbols = {440, 486, 410, 100};
 inline constexpr TextBox kPayScatter = {838, 210, 300, 104};
 
+// The planet of the title picture (400 x 200): its centre and radius. The
+// game writes "Zorvane" over the picture; the planet sits low on the right,
+// clear of the lettering and its outline, and rises out of the bottom edge.
+struct Disc {
+  double cx, cy, r;
+};
+inline constexpr Disc kTitlePlanet = {340, 174, 50};
+
 }  // namespace zv::assetgen

@@ -205,9 +205,18 @@ std::vector<uint8_t> EncodeIntroVideo() {
   enc->time_base = AVRational{1, kFps};
   enc->framerate = AVRational{kFps, 1};
   enc->pix_fmt = AV_PIX_FMT_YUV420P;
-  enc->gop_size = 12;
+  // A fixed quantiser instead of a bit rate: at 2.5 Mbit/s the rate control
+  // starved the frames with the lettering and the gradients, which showed as
+  // blocks. Scale 4 keeps every frame above 38 dB for about 5.5 MB. Trellis
+  // quantisation buys quality per byte at little cost (the search by rate and
+  // distortion would save another 5 % but more than double the data build),
+  // and a key picture every two seconds is enough for a clip that only runs
+  // forward.
+  enc->gop_size = 50;
   enc->max_b_frames = 2;
-  enc->bit_rate = 2500000;
+  enc->flags |= AV_CODEC_FLAG_QSCALE;
+  enc->global_quality = FF_QP2LAMBDA * 4;
+  av_opt_set_int(enc, "trellis", 1, AV_OPT_SEARCH_CHILDREN);
   enc->thread_count = 1;  // one thread: the same bytes every run
   enc->flags |= AV_CODEC_FLAG_BITEXACT;
   if (fmt->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -243,24 +252,15 @@ std::vector<uint8_t> EncodeIntroVideo() {
       Check(av_interleaved_write_frame(fmt, pkt), "write packet");
     }
   };
-  // Frames are drawn on a few threads (each with its own renderer), then
-  // encoded in order on this one.
-  const int total = kFps * kSeconds, workers = 4;
-  std::vector<Image> frames(total);
-  std::vector<std::thread> pool;
-  for (int w = 0; w < workers; ++w)
-    pool.emplace_back([&frames, w] {
-      IntroRenderer renderer;
-      for (int f = w; f < total; f += workers) frames[f] = renderer.Frame(f);
-    });
-  for (auto& t : pool) t.join();
-  for (int f = 0; f < total; ++f) {
+  std::vector<Image> frames = IntroPictures();
+  for (int f = 0; f < static_cast<int>(frames.size()); ++f) {
     Image img = std::move(frames[f]);
     Check(av_frame_make_writable(frame), "frame writable");
     const uint8_t* src[1] = {img.rgba.data()};
     int srcStride[1] = {kVW * 4};
     sws_scale(sws, src, srcStride, 0, kVH, frame->data, frame->linesize);
     frame->pts = f;
+    frame->quality = enc->global_quality;  // the fixed quantiser is taken per picture
     drain(frame);
   }
   drain(nullptr);
@@ -276,7 +276,24 @@ std::vector<uint8_t> EncodeIntroVideo() {
   return bytes;
 }
 
+std::vector<Image> IntroPictures() {
+  // Drawn on a few threads, each with its own renderer; the pictures do not
+  // depend on which thread drew them.
+  InitFaces();
+  const int total = kFps * kSeconds, workers = 4;
+  std::vector<Image> frames(total);
+  std::vector<std::thread> pool;
+  for (int w = 0; w < workers; ++w)
+    pool.emplace_back([&frames, w] {
+      IntroRenderer renderer;
+      for (int f = w; f < total; f += workers) frames[f] = renderer.Frame(f);
+    });
+  for (auto& t : pool) t.join();
+  return frames;
+}
+
 Image IntroFrame(int frame) {
+  InitFaces();
   IntroRenderer r;
   return r.Frame(frame);
 }
