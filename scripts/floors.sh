@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Prints the include graph between the source folders (shell/base counted as
 # a folder of its own) and fails when a folder includes one on its own floor
-# or above it. The floors, from the ground up; a folder may include only
-# folders listed before it, so the graph can hold no cycle.
+# or above it. The floors, from the ground up, are the first column of
+# cmake/floors.txt, the list the build makes its libraries from.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-FLOORS=(platform render script shell/base controls highscore slot shell main)
+mapfile -t FLOORS < <(awk '!/^#/ && NF { print $1 }' cmake/floors.txt)
 
 floor_of() {
   local i
@@ -27,8 +27,9 @@ folder_of() {
 }
 
 edges=$(
-  find platform render script shell controls highscore slot main.cpp -type f \
-    \( -name '*.h' -o -name '*.cpp' \) |
+  for floor in "${FLOORS[@]}"; do
+    if [ "$floor" = main ]; then echo main.cpp; else echo "$floor"; fi
+  done | xargs -I{} find {} -type f \( -name '*.h' -o -name '*.cpp' \) | sort -u |
     while read -r file; do
       from=$(folder_of "$file")
       sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file" |
