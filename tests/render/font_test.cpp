@@ -1,11 +1,10 @@
-#include <png.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "quad_recorder.h"
+#include "support/media_maker.h"
 #include "tools/assetgen/font_writer.h"
 
 namespace zv::test {
@@ -389,23 +388,6 @@ TEST_F(FontTest, TheLastImageChunkIsTheGlyphImage) {
     EXPECT_EQ(plat::GetTextureWidth(f->data->texture), c.width) << c.name;
     EXPECT_EQ(f->data->glyphs[65] != nullptr, !c.damagedTableAfter) << c.name;
   }
-}
-
-// A flat w x h PNG, as small as a picture of that size gets.
-std::vector<uint8_t> FlatPng(int w, int h) {
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  img.width = static_cast<png_uint_32>(w);
-  img.height = static_cast<png_uint_32>(h);
-  img.format = PNG_FORMAT_RGBA;
-  const std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 0x40);
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::vector<uint8_t> out(size);
-  if (!png_image_write_to_memory(&img, out.data(), &size, 0, pixels.data(), 0, nullptr)) out.clear();
-  out.resize(size);
-  return out;
 }
 
 // A small file of many large pictures costs one decoding: 200 picture

@@ -1,5 +1,6 @@
 #include "support/media_maker.h"
 
+#include <png.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -13,6 +14,24 @@ extern "C" {
 }
 
 namespace zv::test {
+
+std::vector<uint8_t> FlatPng(int w, int h, uint8_t grey) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width = static_cast<png_uint_32>(w);
+  img.height = static_cast<png_uint_32>(h);
+  img.format = PNG_FORMAT_RGBA;
+  const std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, grey);
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, nullptr))
+    throw std::runtime_error("PNG writer failed");
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&img, out.data(), &size, 0, pixels.data(), 0, nullptr))
+    throw std::runtime_error("PNG writer failed");
+  out.resize(size);
+  return out;
+}
 
 std::vector<uint8_t> MpegVideo(const std::vector<VideoPart>& parts) {
   std::vector<uint8_t> out;

@@ -1,11 +1,14 @@
 #pragma once
 // Small hostile media files for the tests, made with the encoders the game
-// data is made with: videos whose picture size changes, sounds whose header
-// lies about their rate or length.
+// data is made with: large flat pictures, videos whose picture size changes,
+// sounds whose header lies about their rate or length.
 #include <cstdint>
 #include <vector>
 
 namespace zv::test {
+
+// A w x h PNG of one grey: a small file that decodes to w x h x 4 bytes.
+std::vector<uint8_t> FlatPng(int w, int h, uint8_t grey = 0x40);
 
 struct VideoPart {
   int width, height, frames;
