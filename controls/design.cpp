@@ -77,6 +77,7 @@ int32_t LoadDesignPicture(const std::string& path) {
   ControlLayer.PictureBytes += bytes;
   return loaded->number;
 }
+
 constexpr int32_t kExpressionFlags = kShareParentMap | kShareParentMemory;
 constexpr int32_t kDeclarationFlags = kShareParentMap | kShareParentMemory | kRunOnCompile | kFreeAfterRun;
 
