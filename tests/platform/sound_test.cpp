@@ -80,7 +80,7 @@ TEST_F(SoundTest, FilesThatAreNoVorbisAreRefused) {
 TEST_F(SoundTest, RatesAndLengthsOutsideTheLimitsAreRefused) {
   struct Case {
     const char* name;
-    zv::test::VorbisSpec spec;
+    zv::test::VorbisShape shape;
     bool loads;
   } cases[] = {
       {"1 Hz", {1, 4410, 1, -1}, false},
@@ -100,7 +100,7 @@ TEST_F(SoundTest, RatesAndLengthsOutsideTheLimitsAreRefused) {
   char tmpl[] = "/tmp/zv_sound_XXXXXX";
   const std::string dir = ::mkdtemp(tmpl);
   for (const Case& c : cases) {
-    const std::vector<uint8_t> bytes = zv::test::VorbisFile(c.spec);
+    const std::vector<uint8_t> bytes = zv::test::VorbisFile(c.shape);
     const std::string path = dir + "/s.ogg";
     ASSERT_TRUE(WriteFile(path, bytes.data(), bytes.size()));
     EXPECT_EQ(LoadSoundFile(5, path) == 5, c.loads) << c.name;

@@ -91,10 +91,10 @@ void AppendPage(std::vector<uint8_t>& out, const ogg_page& page) {
 
 }  // namespace
 
-std::vector<uint8_t> VorbisFile(const VorbisSpec& spec) {
+std::vector<uint8_t> VorbisFile(const VorbisShape& shape) {
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, spec.channels, 44100, 0.1f) != 0)
+  if (vorbis_encode_init_vbr(&vi, shape.channels, 44100, 0.1f) != 0)
     throw std::runtime_error("vorbis encoder set-up failed");
   vorbis_comment vc;
   vorbis_comment_init(&vc);
@@ -111,7 +111,7 @@ std::vector<uint8_t> VorbisFile(const VorbisSpec& spec) {
   vorbis_analysis_headerout(&vd, &vc, &id, &comments, &books);
   // The identification header holds the rate at byte 12, little-endian.
   std::vector<uint8_t> idBytes(id.packet, id.packet + id.bytes);
-  const uint32_t rate = static_cast<uint32_t>(spec.claimedRate);
+  const uint32_t rate = static_cast<uint32_t>(shape.claimedRate);
   for (int i = 0; i < 4; ++i) idBytes[12 + static_cast<size_t>(i)] = static_cast<uint8_t>(rate >> (8 * i));
   id.packet = idBytes.data();
   ogg_stream_packetin(&os, &id);
@@ -122,12 +122,12 @@ std::vector<uint8_t> VorbisFile(const VorbisSpec& spec) {
   long written = 0;
   bool ended = false;
   while (!ended) {
-    const long count = std::min(1024L, spec.frames - written);
+    const long count = std::min(1024L, shape.frames - written);
     if (count <= 0) {
       vorbis_analysis_wrote(&vd, 0);
     } else {
       float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(count));
-      for (int c = 0; c < spec.channels; ++c)
+      for (int c = 0; c < shape.channels; ++c)
         for (long i = 0; i < count; ++i)
           buf[c][i] = 0.1f * std::sin(static_cast<float>(written + i) * 0.05f);
       vorbis_analysis_wrote(&vd, static_cast<int>(count));
@@ -138,7 +138,7 @@ std::vector<uint8_t> VorbisFile(const VorbisSpec& spec) {
       vorbis_bitrate_addblock(&vb);
       ogg_packet packet;
       while (vorbis_bitrate_flushpacket(&vd, &packet)) {
-        if (packet.e_o_s && spec.claimedFrames >= 0) packet.granulepos = spec.claimedFrames;
+        if (packet.e_o_s && shape.claimedFrames >= 0) packet.granulepos = shape.claimedFrames;
         ogg_stream_packetin(&os, &packet);
         // A page per packet: the reader takes the length from the last page
         // against the first, which must differ for a claimed length to count.

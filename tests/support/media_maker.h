@@ -17,13 +17,13 @@ struct VideoPart {
 // own, one after the other, so the picture size changes where a part begins.
 std::vector<uint8_t> MpegVideo(const std::vector<VideoPart>& parts);
 
-struct VorbisSpec {
+struct VorbisShape {
   int channels = 1;
   long frames = 4410;           // samples per channel actually encoded (a soft tone)
   long claimedRate = 44100;     // the rate the header gives (the samples are encoded at 44.1 kHz)
   int64_t claimedFrames = -1;   // the length the last page gives; -1: the true one
 };
 // An Ogg Vorbis file.
-std::vector<uint8_t> VorbisFile(const VorbisSpec& spec);
+std::vector<uint8_t> VorbisFile(const VorbisShape& shape);
 
 }  // namespace zv::test
