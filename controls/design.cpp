@@ -40,6 +40,44 @@ std::string g_designFileName;
 }
 
 constexpr int32_t kMaxTypefaceId = 0xFFFF;
+// The design's pictures together, decoded: a file that names one picture in
+// many ways, or many large ones, ends with the Graphic that passes it.
+constexpr int64_t kMaxDesignPictureBytes = int64_t{512} << 20;
+
+// The object a File text stands for: the one cached under that text, else
+// the one loaded from the same file under another spelling, else a new load
+// of path (0 when that fails). The text is cached either way.
+template <typename Load>
+int32_t LoadOnce(std::unordered_map<std::string, int32_t>& byText, std::map<plat::FileIdentity, int32_t>& byFile,
+                 const std::string& file, const std::string& path, Load load) {
+  auto cached = byText.find(file);
+  if (cached != byText.end()) return cached->second;
+  if (file.empty()) return 0;
+  plat::FileIdentity identity;
+  const bool identified = plat::IdentifyFile(path, identity);
+  auto same = identified ? byFile.find(identity) : byFile.end();
+  int32_t number = same != byFile.end() ? same->second : load(path);
+  if (number == 0) return 0;
+  if (identified) byFile.emplace(identity, number);
+  byText.emplace(file, number);
+  return number;
+}
+
+// A picture as a sprite, counted against the design's pixel budget by its
+// own size (what it takes decoded, whether or not the pixels stay).
+int32_t LoadDesignPicture(const std::string& path) {
+  SpriteObject* loaded = LoadGraphicFile(-1, path);
+  if (!loaded) return 0;
+  const SpriteFrame& frame = loaded->frames[0];
+  const int64_t bytes = int64_t{frame.imageWidth} * frame.imageHeight * 4;
+  if (ControlLayer.PictureBytes + bytes > kMaxDesignPictureBytes) {
+    FreeSprite(loaded->number);
+    return 0;
+  }
+  ControlLayer.PictureBytes += bytes;
+  return loaded->number;
+}
+
 constexpr int32_t kExpressionFlags = kShareParentMap | kShareParentMemory;
 constexpr int32_t kDeclarationFlags = kShareParentMap | kShareParentMemory | kRunOnCompile | kFreeAfterRun;
 
@@ -233,25 +271,21 @@ void LoadDesignResources(const XmlNode& node, const std::string& folder) {
     const std::string file = XmlAttributeText(child, "File", "");
     const std::string name = XmlAttributeText(child, "Name", "");
     if (child.Name == "Graphic") {
-      auto cached = L.GraphicFileCache.find(file);
-      if (cached == L.GraphicFileCache.end()) {
-        SpriteObject* loaded = file.empty() ? nullptr : LoadGraphicFile(-1, dir + file);
-        if (!loaded) ResourceFailure(child, "Grafik", file);
-        cached = L.GraphicFileCache.emplace(file, loaded->number).first;
-      }
+      const int32_t picture = LoadOnce(L.GraphicFileCache, L.GraphicFiles, file, dir + file, LoadDesignPicture);
+      if (!picture) ResourceFailure(child, "Grafik", file);
       auto& slot = L.GraphicResources[name];
       if (!slot) slot = std::make_unique<GraphicResource>();
       GraphicResource& g = *slot;
       if (g.Sprite) FreeSprite(g.Sprite);
       g = GraphicResource();
-      SpriteObject* clone = CloneSprite(cached->second, -1);
+      SpriteObject* clone = CloneSprite(picture, -1);
       if (!clone) ResourceFailure(child, "Grafik", file);
       g.Sprite = clone->number;
       SetSpriteOrigin(g.Sprite, 0, 0);
       g.X = XmlAttributeInt(child, "X", 0);
       g.Y = XmlAttributeInt(child, "Y", 0);
-      g.Width = XmlAttributeInt(child, "Width", GetSpriteFrameWidth(cached->second, 0));
-      g.Height = XmlAttributeInt(child, "Height", GetSpriteFrameHeight(cached->second, 0));
+      g.Width = XmlAttributeInt(child, "Width", GetSpriteFrameWidth(picture, 0));
+      g.Height = XmlAttributeInt(child, "Height", GetSpriteFrameHeight(picture, 0));
       SetSpriteClip(g.Sprite, static_cast<float>(g.X), static_cast<float>(g.Y), static_cast<float>(g.Width),
                     static_cast<float>(g.Height), 0);
       SetSpriteBorders(g.Sprite, static_cast<float>(XmlAttributeInt(child, "Top", 0)),
@@ -262,12 +296,11 @@ void LoadDesignResources(const XmlNode& node, const std::string& folder) {
       SetSpriteColour(g.Sprite, g.Color, 0);
       g.Transparency = XmlAttributeInt(child, "Transparency", 255);
     } else if (child.Name == "Typeface") {
-      auto cached = L.FontFileCache.find(file);
-      if (cached == L.FontFileCache.end()) {
-        FontObject* loaded = file.empty() ? nullptr : LoadFontFile(-1, dir + file);
-        if (!loaded) ResourceFailure(child, "Schrift", file);
-        cached = L.FontFileCache.emplace(file, loaded->number).first;
-      }
+      const int32_t font = LoadOnce(L.FontFileCache, L.FontFiles, file, dir + file, [](const std::string& path) {
+        FontObject* loaded = LoadFontFile(-1, path);
+        return loaded ? loaded->number : 0;
+      });
+      if (!font) ResourceFailure(child, "Schrift", file);
       auto& slot = L.TypefaceResources[name];
       if (!slot) slot = std::make_unique<TypefaceResource>();
       TypefaceResource* t = slot.get();
@@ -281,7 +314,7 @@ void LoadDesignResources(const XmlNode& node, const std::string& folder) {
         L.TypefaceIdTable[static_cast<size_t>(id)] = t;
       }
       if (t->Font) FreeFont(t->Font);
-      FontObject* clone = CloneFont(cached->second, -1);
+      FontObject* clone = CloneFont(font, -1);
       if (!clone) ResourceFailure(child, "Schrift", file);
       t->Font = clone->number;
       SetFontColour(t->Font, XmlAttributeInt(child, "Color", 0xFFFFFF));
@@ -291,15 +324,12 @@ void LoadDesignResources(const XmlNode& node, const std::string& folder) {
       SetFontTransparency(t->Font, XmlAttributeInt(child, "Transparency", 255));
       SetFontItalic(t->Font, XmlAttributeFloat(child, "Italic", 0.0f));
     } else if (child.Name == "Sound") {
-      auto cached = L.SoundFileCache.find(file);
-      if (cached == L.SoundFileCache.end()) {
-        int32_t sound = file.empty() ? 0 : plat::LoadSoundFile(-1, dir + file);
-        if (sound == 0) ResourceFailure(child, "Sound", file);
-        cached = L.SoundFileCache.emplace(file, sound).first;
-      }
+      const int32_t sound = LoadOnce(L.SoundFileCache, L.SoundFiles, file, dir + file,
+                                     [](const std::string& path) { return plat::LoadSoundFile(-1, path); });
+      if (!sound) ResourceFailure(child, "Sound", file);
       auto& slot = L.SoundResources[name];
       if (!slot) slot = std::make_unique<SoundResource>();
-      slot->Sound = cached->second;
+      slot->Sound = sound;
       slot->Volume = XmlAttributeInt(child, "Volume", 100);
     }
   }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/numbered_table.h"
 #include "script/engine.h"
 
@@ -135,6 +136,11 @@ struct ControlLayerRecord {
   std::unordered_map<std::string, int32_t> GraphicFileCache;
   std::unordered_map<std::string, int32_t> FontFileCache;
   std::unordered_map<std::string, int32_t> SoundFileCache;
+  // What the three caches hold by the file behind the text: another spelling
+  // of a file already loaded ("./a.png", "../Gfx/a.png") takes its object.
+  std::map<plat::FileIdentity, int32_t> GraphicFiles, FontFiles, SoundFiles;
+  // Decoded pixels of the design's pictures so far, width x height x 4 each.
+  int64_t PictureBytes = 0;
   std::unordered_map<std::string, std::unique_ptr<GraphicResource>> GraphicResources;
   std::unordered_map<std::string, std::unique_ptr<TypefaceResource>> TypefaceResources;
   std::unordered_map<std::string, std::unique_ptr<SoundResource>> SoundResources;

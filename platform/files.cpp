@@ -158,6 +158,16 @@ int64_t FileSize(const std::string& path) {
   return static_cast<int64_t>(st.st_size);
 }
 
+bool IdentifyFile(const std::string& path, FileIdentity& out) {
+  struct stat st;
+  if (::stat(ResolvePath(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  out.device = static_cast<uint64_t>(st.st_dev);
+  out.inode = static_cast<uint64_t>(st.st_ino);
+  out.size = static_cast<int64_t>(st.st_size);
+  out.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return true;
+}
+
 bool CreateFolder(const std::string& path) {
   std::string real = ResolvePath(path);
   for (size_t i = 1; i <= real.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders. "\" and "/" both separate; names are matched without
 // regard to case, so data written for a case-blind system is found here.
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,16 @@ bool WriteFile(const std::string& path, const void* data, size_t size);
 bool FileExists(const std::string& path);
 // Size in bytes, -1 when missing, -2 for a folder.
 int64_t FileSize(const std::string& path);
+// The file a path names, whatever its spelling ("a/./b", "../x/a/b", links):
+// its device and inode, with its size and change time, so a file put in
+// place of a deleted one under the same inode counts as another.
+struct FileIdentity {
+  uint64_t device = 0, inode = 0;
+  int64_t size = 0, changedNs = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+// False for a missing file or a folder.
+bool IdentifyFile(const std::string& path, FileIdentity& out);
 // Creates one folder (and missing parents); true when it exists afterwards.
 bool CreateFolder(const std::string& path);
 // "$APPDATA" when set, else the XDG data home ($XDG_DATA_HOME or ~/.local/share).

@@ -38,6 +38,7 @@ size_t MemRead(void* ptr, size_t size, size_t n, void* src) {
   size_t want = size * n;
   size_t left = f->size - f->pos;
   size_t got = std::min(want, left);
+  if (got == 0) return 0;  // an empty file has no data block at all
   std::memcpy(ptr, f->data + f->pos, got);
   f->pos += got;
   return got / size;
@@ -54,7 +55,30 @@ int MemSeek(void* src, ogg_int64_t offset, int whence) {
 
 long MemTell(void* src) { return static_cast<long>(static_cast<MemoryFile*>(src)->pos); }
 
+// Rates a sound may have. Outside them the conversion to the mixer's rate
+// asks for absurd buffers: a header that says 1 Hz makes 8 KB of data a
+// conversion of tens of gigabytes.
+constexpr long kMinRate = 8000, kMaxRate = 192000;
+// The most one sound may take, decoded and again converted to the mixer's
+// format.
+constexpr uint64_t kMaxSoundBytes = uint64_t{64} << 20;
+
+// Whether `frames` samples per channel fit the limit, as decoded 16-bit
+// samples and converted to the mixer's rate, channels and sample size.
+bool FitsLimit(uint64_t frames, long rate, int channels) {
+  if (frames > kMaxSoundBytes) return false;  // keeps the sums below in range
+  const uint64_t decoded = frames * static_cast<uint64_t>(channels) * 2;
+  const uint64_t outFrames = (frames * static_cast<uint64_t>(g_freq) + static_cast<uint64_t>(rate) - 1) /
+                             static_cast<uint64_t>(rate);
+  const uint64_t converted =
+      outFrames * static_cast<uint64_t>(g_channels) * (SDL_AUDIO_BITSIZE(g_format) / 8);
+  return decoded <= kMaxSoundBytes && converted <= kMaxSoundBytes;
+}
+
 // Ogg Vorbis to 16-bit signed PCM, read in pieces of at most 4096 bytes.
+// Refused before any sample is decoded when the rate is out of range or the
+// length the stream declares passes the size limit; a stream that holds more
+// than it declared is refused as soon as it passes the limit.
 bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pcm, int& rate,
                   int& channels) {
   MemoryFile mf{bytes.data(), bytes.size(), 0};
@@ -62,12 +86,16 @@ bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pcm, 
   OggVorbis_File vf;
   if (ov_open_callbacks(&mf, &vf, nullptr, 0, cb) != 0) return false;
   vorbis_info* info = ov_info(&vf, -1);
-  if (!info || info->channels < 1 || info->channels > 8) {
+  const ogg_int64_t frames = ov_pcm_total(&vf, -1);
+  if (!info || info->channels < 1 || info->channels > 8 || info->rate < kMinRate ||
+      info->rate > kMaxRate || frames < 0 ||
+      !FitsLimit(static_cast<uint64_t>(frames), info->rate, info->channels)) {
     ov_clear(&vf);
     return false;
   }
   rate = static_cast<int>(info->rate);
   channels = info->channels;
+  const uint64_t bytesPerFrame = static_cast<uint64_t>(channels) * 2;
   char buf[4096];
   int section = 0;
   for (;;) {
@@ -78,6 +106,10 @@ bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pcm, 
       return false;
     }
     if (n == 0) break;
+    if (!FitsLimit((pcm.size() + static_cast<uint64_t>(n)) / bytesPerFrame, rate, channels)) {
+      ov_clear(&vf);
+      return false;
+    }
     pcm.insert(pcm.end(), buf, buf + n);
   }
   ov_clear(&vf);

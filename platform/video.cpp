@@ -31,6 +31,9 @@ struct Video {
   AVFrame* frame = nullptr;
   AVPacket* packet = nullptr;
   SwsContext* scaler = nullptr;
+  // The picture size the file declares, which playback is set up with: a
+  // stream that changes its size later is scaled to it, picture by picture.
+  int width = 0, height = 0;
   SDL_Rect area{0, 0, 0, 0};
   bool areaSet = false;
 
@@ -93,9 +96,8 @@ struct Video {
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, reinterpret_cast<void**>(&pixels), &pitch) != 0) return;
     scaler = sws_getCachedContext(scaler, frame->width, frame->height,
-                                  static_cast<AVPixelFormat>(frame->format), codec->width,
-                                  codec->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
-                                  nullptr);
+                                  static_cast<AVPixelFormat>(frame->format), width, height,
+                                  AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (scaler) {
       uint8_t* dst[4] = {pixels, nullptr, nullptr, nullptr};
       int dstPitch[4] = {pitch, 0, 0, 0};
@@ -162,6 +164,8 @@ bool LoadVideoFile(int32_t number, const std::string& path) {
   if (!v->codec || avcodec_parameters_to_context(v->codec, st->codecpar) < 0) return false;
   if (avcodec_open2(v->codec, decoder, nullptr) < 0) return false;
   if (v->codec->width <= 0 || v->codec->height <= 0) return false;
+  v->width = v->codec->width;
+  v->height = v->codec->height;
   v->timeBase = av_q2d(st->time_base);
   v->frame = av_frame_alloc();
   v->packet = av_packet_alloc();
@@ -174,12 +178,12 @@ bool IsVideoValid(int32_t number) { return FindVideo(number) != nullptr; }
 
 int VideoWidth(int32_t number) {
   Video* v = FindVideo(number);
-  return v ? v->codec->width : 0;
+  return v ? v->width : 0;
 }
 
 int VideoHeight(int32_t number) {
   Video* v = FindVideo(number);
-  return v ? v->codec->height : 0;
+  return v ? v->height : 0;
 }
 
 void ResizeVideoArea(int32_t number, int x, int y, int width, int height) {
@@ -208,7 +212,7 @@ bool PlayVideoInWindow(int32_t number, int windowNumber) {
   SDL_SetWindowSize(w, ww, wh);
   SDL_SetWindowPosition(w, wx, wy);
   v->texture = SDL_CreateTexture(v->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                 SDL_TEXTUREACCESS_STREAMING, v->codec->width, v->codec->height);
+                                 SDL_TEXTUREACCESS_STREAMING, v->width, v->height);
   if (!v->texture) {
     v->ReleaseWindow();
     return false;

@@ -28,8 +28,10 @@ void CopyStyle(const FontObject& from, FontObject& to) {
 }
 
 void ReleaseFontData(FontData* data) {
-  if (data->quad) plat::FreeQuad(data->quad);
-  if (data->texture) plat::FreeTexture(data->texture);
+  if (!data->borrowsImage) {
+    if (data->quad) plat::FreeQuad(data->quad);
+    if (data->texture) plat::FreeTexture(data->texture);
+  }
   for (auto it = Fonts.fontData.begin(); it != Fonts.fontData.end(); ++it) {
     if (it->get() == data) {
       Fonts.fontData.erase(it);
@@ -47,6 +49,7 @@ void ResetFontRegistry() {
     FontObject* f = Fonts.fonts.front().get();
     FreeFont(f->number);
   }
+  Fonts.fileReadings.clear();
   while (!Fonts.fontData.empty()) ReleaseFontData(Fonts.fontData.front().get());
   Fonts.numberTable.Clear();
   Fonts.defaultObject = FontObject{};
@@ -148,6 +151,33 @@ int32_t GetKerning(const FontObject* font, int64_t code) {
 
 int32_t GetKerning(int32_t font, int64_t code) { return GetKerning(GetTextObject(font), code); }
 
+FontData* FindFontReading(const plat::FileIdentity& file, const std::string& folder) {
+  auto it = Fonts.fileReadings.find({file, folder});
+  return it == Fonts.fileReadings.end() ? nullptr : it->second;
+}
+
+void KeepFontReading(const plat::FileIdentity& file, const std::string& folder, FontData* data) {
+  if (!data || !Fonts.fileReadings.emplace(std::make_pair(file, folder), data).second) return;
+  ++data->users;  // the registry's own hold: freeing the fonts leaves it
+}
+
+FontObject* CreateFontFromReading(int32_t number, const FontData& reading) {
+  FontObject* font = CreateTextObject(number, nullptr);
+  if (!font) return nullptr;
+  FontData& to = *font->data;
+  to.texture = reading.texture;
+  to.quad = reading.quad;
+  to.borrowsImage = true;
+  // The table points into the list: the copy points into its own.
+  for (const GlyphRecord& g : reading.glyphList) {
+    GlyphRecord& copy = to.glyphList.emplace_back(g);
+    if (reading.glyphs[static_cast<size_t>(g.code)] == &g) to.glyphs[static_cast<size_t>(g.code)] = &copy;
+  }
+  for (const KerningEntry& k : reading.kerningList)
+    AddPair(&to, static_cast<int32_t>(k.pairCode / 65536), static_cast<int32_t>(k.pairCode % 65536), k.amount);
+  return font;
+}
+
 int32_t SetFontAlign(int32_t font, float x, float y) {
   FontObject* f = GetTextObject(font);
   if (!f) return 0;
@@ -208,9 +238,12 @@ uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8);
 int16_t I16(const uint8_t* p) { return static_cast<int16_t>(U16(p)); }
 
 void SetGlyphImage(FontData* data, plat::TextureId tex) {
-  // A second image chunk replaces the first; the old one is not leaked.
-  if (data->quad) plat::FreeQuad(data->quad);
-  if (data->texture) plat::FreeTexture(data->texture);
+  // An image read before is replaced, not leaked.
+  if (!data->borrowsImage) {
+    if (data->quad) plat::FreeQuad(data->quad);
+    if (data->texture) plat::FreeTexture(data->texture);
+  }
+  data->borrowsImage = false;
   data->texture = tex;
   data->quad = tex ? plat::CreateQuad(tex) : 0;
 }
@@ -223,6 +256,10 @@ FontObject* ReadBinaryFont(FontObject* font, const uint8_t* data, size_t size) {
   // All offsets in 64 bits: a hostile size can not wrap around.
   uint64_t pos = 0;
   const uint64_t end = size;
+  // A later image chunk replaces an earlier one: only the last is decoded,
+  // once the chunks are read, so a file of many large pictures costs one.
+  const uint8_t* image = nullptr;
+  uint64_t imageSize = 0;
   while (end - pos >= 8) {
     const uint8_t* chunk = data + pos;
     const uint64_t chunkSize = U32(chunk);
@@ -235,7 +272,8 @@ FontObject* ReadBinaryFont(FontObject* font, const uint8_t* data, size_t size) {
     const uint64_t bodySize = chunkSize - 4;
     if (type == 0) break;
     if (type == 1) {
-      SetGlyphImage(fd, plat::LoadTextureFromMemory(b, static_cast<size_t>(bodySize)));
+      image = b;
+      imageSize = bodySize;
     } else if (type == 2 || type == 3) {
       if (bodySize < 4) break;
       const uint64_t count = U32(b);
@@ -264,6 +302,7 @@ FontObject* ReadBinaryFont(FontObject* font, const uint8_t* data, size_t size) {
     }
     pos += 8 + chunkSize;
   }
+  if (image) SetGlyphImage(fd, plat::LoadTextureFromMemory(image, static_cast<size_t>(imageSize)));
   return font;
 }
 

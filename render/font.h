@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <deque>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/gfx.h"
 #include "platform/numbered_table.h"
 #include "render/sprite.h"
@@ -40,6 +43,8 @@ struct KerningEntry {
 struct FontData {
   plat::TextureId texture = 0;
   plat::QuadId quad = 0;
+  // Texture and quad belong to the reading this data was copied from.
+  bool borrowsImage = false;
   int32_t users = 0;  // users besides the first
   std::array<const GlyphRecord*, 256> glyphs{};
   std::array<KerningEntry*, kKerningBuckets> buckets{};
@@ -67,6 +72,11 @@ struct FontObject {
 
 struct FontRegistry {
   std::list<std::unique_ptr<FontData>> fontData;
+  // The first reading of each font file with the folder it was read from (an
+  // XML font's picture lies there), kept until the registry is reset: every
+  // later font made from the same file copies its tables and shares its
+  // glyph image.
+  std::map<std::pair<plat::FileIdentity, std::string>, FontData*> fileReadings;
   std::list<std::unique_ptr<FontObject>> fonts;
   plat::NumberedTable<FontObject> numberTable{kFirstFontHandle};
   FontObject defaultObject;
@@ -81,6 +91,13 @@ void ResetFontRegistry();
 // With data null the object gets new empty font data of its own.
 FontObject* CreateTextObject(int32_t number, FontData* data);
 FontObject* CloneFont(int32_t source, int32_t number);
+// The reading kept for a font file read with that folder, or null.
+FontData* FindFontReading(const plat::FileIdentity& file, const std::string& folder);
+// Keeps the font data as that file's reading until the registry is reset.
+void KeepFontReading(const plat::FileIdentity& file, const std::string& folder, FontData* data);
+// A font object with font data of its own, a copy of the reading's glyphs and
+// kerning pairs, drawing from the reading's glyph image.
+FontObject* CreateFontFromReading(int32_t number, const FontData& reading);
 void FreeFont(int32_t font);
 FontObject* GetTextObject(int32_t font);
 KerningEntry* AddKerningPair(int32_t font, int32_t left, int32_t right, int32_t amount);
@@ -99,7 +116,8 @@ int32_t SetFontSpacing(int32_t font, float letterSpacing, float lineSpacing);
 // File readers. `folder` ends in a separator; only XML fonts use it.
 FontObject* LoadFontFromMemory(int32_t number, const void* data, size_t size,
                                const std::string& folder);
-// The chunks after the signature.
+// The chunks after the signature. Of several glyph image chunks only the
+// last is decoded.
 FontObject* ReadBinaryFont(FontObject* font, const uint8_t* data, size_t size);
 FontObject* ReadXmlFont(FontObject* font, const uint8_t* data, size_t size,
                         const std::string& folder);

@@ -37,7 +37,7 @@ data_seeds() {
   esac
 }
 
-targets=(statistics settings binary_font xml_font design script picture highscore)
+targets=(statistics settings binary_font xml_font design script picture highscore intro)
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t/corpus"

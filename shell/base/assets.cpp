@@ -165,10 +165,20 @@ SpriteObject* LoadGraphicFile(int32_t number, const std::string& fileName) {
   return LoadSpriteFromMemory(number, data.data(), data.size());
 }
 
+// A font file is read once, however many fonts use it (fonts 7 to 9 share
+// one, and the title and the main screen each load all five): later fonts of
+// the same file copy the first reading.
 FontObject* LoadFontFile(int32_t number, const std::string& fileName) {
+  const std::string folder = FolderPart(fileName);
+  plat::FileIdentity file;
+  const bool identified = plat::IdentifyFile(fileName, file);
+  if (identified)
+    if (const FontData* reading = FindFontReading(file, folder)) return CreateFontFromReading(number, *reading);
   std::vector<uint8_t> data;
   if (!plat::ReadFile(fileName, data) || data.empty()) return nullptr;
-  return LoadFontFromMemory(number, data.data(), data.size(), FolderPart(fileName));
+  FontObject* font = LoadFontFromMemory(number, data.data(), data.size(), folder);
+  if (font && identified) KeepFontReading(file, folder, font->data);
+  return font;
 }
 
 void LoadFonts() {

@@ -1,7 +1,12 @@
 // The design file: resources read once per file, the attribute readers'
 // defaults, control types and the fatal texts of a broken file.
+#include <cstdio>
+#include <fstream>
+#include <set>
+
 #include "control_fixture.h"
 #include "controls/xml.h"
+#include "support/media_maker.h"
 
 namespace zv::test {
 namespace {
@@ -48,6 +53,63 @@ TEST_F(ControlDesignTest, AGraphicFileNamedTwiceIsReadOnceAndEachNameGetsItsOwnS
   EXPECT_EQ(fa.clipHeight, 40);
   EXPECT_EQ(fa.borderLeft, 4);
   EXPECT_EQ(SpriteById(b.Sprite)->frames[0].bordersOn, 0);
+}
+
+// The resident memory of this process in KiB, from /proc.
+long ResidentKiB(const char* field = "VmRSS:") {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+  return -1;
+}
+
+// The cache stays keyed by the File text, but a text that names a file
+// already loaded under another spelling takes the object loaded for it:
+// 1000 spellings of one picture decode it once.
+TEST_F(ControlDesignTest, ThousandSpellingsOfOnePictureLoadItOnce) {
+  std::string xml = "<D><Resources Directory=\"pics\">";
+  for (int i = 0; i < 1000; ++i) {
+    std::string dots;
+    for (int k = 0; k < i / 2; ++k) dots += "./";
+    xml += "<Graphic Name=\"G" + std::to_string(i) + "\" File=\"" + dots + (i % 2 ? "OVERLAY.png" : "overlay.png") +
+           "\"/>";
+  }
+  xml += "</Resources></D>";
+  const long before = ResidentKiB();
+  Load(xml);
+  std::printf("1000 spellings of overlay.png (512 x 256): resident %ld KiB before the load, %ld KiB after\n", before,
+              ResidentKiB());
+  const ControlLayerRecord& L = ControlLayer;
+  EXPECT_EQ(L.GraphicFileCache.size(), 1000u);
+  std::set<int32_t> sprites;
+  for (const auto& [file, sprite] : L.GraphicFileCache) sprites.insert(sprite);
+  EXPECT_EQ(sprites.size(), 1u);
+  EXPECT_EQ(L.GraphicResources.at("G999")->Width, 512);
+}
+
+// Typefaces and sounds alike, and whatever the folder of the Resources
+// element that names the file; other files stay apart.
+TEST_F(ControlDesignTest, OtherSpellingsOfALoadedFileTakeItsLoad) {
+  Load("<D><Resources Directory=\"pics\">"
+       "<Typeface Name=\"A\" File=\"Font/tahoma.tf\"/><Typeface Name=\"B\" File=\"./font/TAHOMA.tf\"/>"
+       "<Typeface Name=\"C\" File=\"Font/zorvane40.tf\"/>"
+       "<Graphic Name=\"P\" File=\"maus.png\"/><Graphic Name=\"Q\" File=\"overlay.png\"/>"
+       "</Resources><Resources Directory=\"snd\">"
+       "<Sound Name=\"S\" File=\"klick.ogg\"/><Sound Name=\"T\" File=\"./Klick.ogg\"/>"
+       "<Sound Name=\"U\" File=\"Planet.ogg\"/>"
+       "</Resources><Resources><Graphic Name=\"R\" File=\"pics/maus.png\"/>"
+       "<Typeface Name=\"D\" File=\"pics/Font/tahoma.tf\"/></Resources></D>");
+  const ControlLayerRecord& L = ControlLayer;
+  EXPECT_EQ(L.FontFileCache.at("./font/TAHOMA.tf"), L.FontFileCache.at("Font/tahoma.tf"));
+  EXPECT_EQ(L.FontFileCache.at("pics/Font/tahoma.tf"), L.FontFileCache.at("Font/tahoma.tf"));
+  EXPECT_NE(L.FontFileCache.at("Font/zorvane40.tf"), L.FontFileCache.at("Font/tahoma.tf"));
+  EXPECT_EQ(L.GraphicFileCache.at("pics/maus.png"), L.GraphicFileCache.at("maus.png"));
+  EXPECT_NE(L.GraphicFileCache.at("overlay.png"), L.GraphicFileCache.at("maus.png"));
+  EXPECT_EQ(L.SoundResources.at("T")->Sound, L.SoundResources.at("S")->Sound);
+  EXPECT_NE(L.SoundResources.at("U")->Sound, L.SoundResources.at("S")->Sound);
+  // Each typeface still has a font object of its own.
+  EXPECT_NE(L.TypefaceResources.at("B")->Font, L.TypefaceResources.at("A")->Font);
 }
 
 TEST_F(ControlDesignTest, ALaterGraphicOfTheSameNameReplacesTheEarlier) {
@@ -279,6 +341,29 @@ TEST_F(ControlDesignDeathTest, BrokenFilesEndWithTheirTexts) {
         ::testing::ExitedWithCode(0), pattern)
         << c.name;
   }
+}
+
+// The design's pictures together may take 512 MiB decoded: eight different
+// 4096 x 4096 pictures (64 MiB each) load, the ninth ends the start with
+// its Graphic's text.
+TEST_F(ControlDesignDeathTest, PicturesPastTheirSharedBudgetEndWithTheGraphicsText) {
+  const std::vector<uint8_t> picture = FlatPng(4096, 4096);
+  std::string xml = "<D><Resources>";
+  for (int i = 0; i < 9; ++i) {
+    const std::string name = "big" + std::to_string(i) + ".png";
+    std::ofstream(root_ + "/ui/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
+    xml += "<Graphic Name=\"G" + std::to_string(i) + "\" File=\"" + name + "\"/>";
+  }
+  const std::string path = Write(xml + "</Resources></D>");
+  EXPECT_EXIT(
+      {
+        BoxesToStderr();
+        LoadDesignFile(path);
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0),
+      "box\\[Zorvane\\|Pfad: /D/Resources/Graphic\\[9\\]\\.File\nGrafik 'big8\\.png' konnte nicht geladen werden!\\]");
 }
 
 TEST_F(ControlDesignDeathTest, TypefaceIdsOutsideSixteenBitsAreDesignFileErrors) {

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/sound.h"
+#include "support/media_maker.h"
 
 namespace plat {
 namespace {
@@ -70,6 +71,45 @@ TEST_F(SoundTest, FilesThatAreNoVorbisAreRefused) {
   EXPECT_FALSE(IsSoundValid(4));
   EXPECT_EQ(PlaySoundChannel(4, SoundOnce, 50), -1);
   ::unlink(tmpl);
+}
+
+// A sound is refused before its samples are decoded when its rate lies
+// outside 8 to 192 kHz (converting 1 Hz to the mixer's 44.1 kHz would take
+// tens of gigabytes) or when it would pass 64 MiB, decoded or converted to
+// the mixer's 44.1 kHz stereo. An empty file is refused as well.
+TEST_F(SoundTest, RatesAndLengthsOutsideTheLimitsAreRefused) {
+  struct Case {
+    const char* name;
+    zv::test::VorbisShape shape;
+    bool loads;
+  } cases[] = {
+      {"1 Hz", {1, 4410, 1, -1}, false},
+      {"100 Hz", {1, 4410, 100, -1}, false},
+      {"7999 Hz", {1, 4410, 7999, -1}, false},
+      {"8 kHz", {1, 4410, 8000, -1}, true},
+      {"192 kHz", {2, 4410, 192000, -1}, true},
+      {"192001 Hz", {1, 4410, 192001, -1}, false},
+      // 44.1 kHz stereo: 64 MiB hold some 380 seconds.
+      {"says 370 s", {2, 4410, 44100, 370 * 44100}, true},
+      {"says 390 s", {2, 4410, 44100, 390 * 44100}, false},
+      // At 8 kHz mono the conversion takes 11 times the decoded size.
+      {"8 kHz, says 390 s", {1, 4410, 8000, 390 * 8000}, false},
+      // Eight channels at 192 kHz: the decoded size passes first.
+      {"192 kHz x 8, says 30 s", {8, 4410, 192000, 30 * 192000}, false},
+  };
+  char tmpl[] = "/tmp/zv_sound_XXXXXX";
+  const std::string dir = ::mkdtemp(tmpl);
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> bytes = zv::test::VorbisFile(c.shape);
+    const std::string path = dir + "/s.ogg";
+    ASSERT_TRUE(WriteFile(path, bytes.data(), bytes.size()));
+    EXPECT_EQ(LoadSoundFile(5, path) == 5, c.loads) << c.name;
+    EXPECT_EQ(IsSoundValid(5), c.loads) << c.name;
+    FreeSound(5);
+  }
+  ASSERT_TRUE(WriteFile(dir + "/empty.ogg", "", 0));
+  EXPECT_EQ(LoadSoundFile(5, dir + "/empty.ogg"), 0);
+  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

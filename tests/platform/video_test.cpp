@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/gfx.h"
 #include "platform/window.h"
+#include "support/media_maker.h"
 
 namespace plat {
 namespace {
@@ -101,6 +102,43 @@ TEST_F(VideoTest, PlaysByTheClockHoldsItsLastPictureAndGivesTheWindowBack) {
   ASSERT_TRUE(PlayVideoInWindow(22, 5));
   EXPECT_EQ(VideoFramesShown(22), 1);
   StopVideoPlayback(22);
+}
+
+// A stream may change its picture size after the first picture; each picture
+// is scaled to the size the playback was set up with (the first), so the
+// window's picture buffer is never written past its end.
+TEST_F(VideoTest, APictureSizeThatChangesIsScaledToTheFirst) {
+  using zv::test::VideoPart;
+  struct Case {
+    const char* name;
+    std::vector<VideoPart> parts;
+  } cases[] = {
+      {"small, then large", {{32, 32, 3}, {640, 480, 10}}},
+      {"large, then small", {{640, 480, 3}, {32, 32, 10}}},
+      {"three sizes", {{48, 32, 2}, {320, 240, 4}, {16, 16, 4}}},
+  };
+  ASSERT_TRUE(OpenAppWindow(5, 0, 0, 400, 200, "Zorvane", WindowBorderless));
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> bytes = zv::test::MpegVideo(c.parts);
+    const std::string path = dir + "/resized.mpg";
+    ASSERT_TRUE(WriteFile(path, bytes.data(), bytes.size()));
+    ASSERT_TRUE(LoadVideoFile(22, path)) << c.name;
+    EXPECT_EQ(VideoWidth(22), c.parts[0].width) << c.name;
+    EXPECT_EQ(VideoHeight(22), c.parts[0].height) << c.name;
+    ResizeVideoArea(22, 0, 0, 400, 200);
+    ASSERT_TRUE(PlayVideoInWindow(22, 5)) << c.name;
+    int before = 0;  // pictures of the parts before the last
+    for (size_t i = 0; i + 1 < c.parts.size(); ++i) before += c.parts[i].frames;
+    for (int update = 0; update < 4 * (before + c.parts.back().frames); ++update) {
+      now += 40;
+      UpdateVideos();
+    }
+    EXPECT_GT(VideoFramesShown(22), before) << c.name << ": the last size's pictures are shown too";
+    EXPECT_TRUE(IsVideoPlaying(22)) << c.name;
+    EXPECT_EQ(VideoWidth(22), c.parts[0].width) << c.name;
+    StopVideoPlayback(22);
+    FreeVideo(22);
+  }
 }
 
 }  // namespace

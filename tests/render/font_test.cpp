@@ -1,7 +1,10 @@
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "quad_recorder.h"
+#include "support/media_maker.h"
 #include "tools/assetgen/font_writer.h"
 
 namespace zv::test {
@@ -351,6 +354,68 @@ TEST_F(FontTest, DamagedAndHostileFilesStopReadingSafely) {
     EXPECT_EQ(f->data->texture != 0, c.image) << c.name;
     EXPECT_EQ(f->data->glyphs[65] != nullptr, c.glyphs) << c.name;
     DrawText(1, 0, 0, "AAA", 255, 0, 1, 0);  // never reads beyond the data
+  }
+}
+
+// A later image chunk replaces an earlier one: the last is the one decoded,
+// whether or not it decodes, and a reading that stops early keeps the last
+// image before the stop.
+TEST_F(FontTest, TheLastImageChunkIsTheGlyphImage) {
+  const std::vector<uint8_t> broken = {0x89, 'P', 'N', 'G', 1, 2};
+  const std::vector<uint8_t> glyphs = assetgen::FontGlyphTableBody({{65, 0, 0, 3, 20, 0, 0, 1, 1}});
+  struct Case {
+    const char* name;
+    std::vector<std::vector<uint8_t>> images;
+    bool damagedTableAfter;  // a glyph table chunk with a wrong checksum ends the reading
+    int width;               // of the glyph image; 0: none
+  } cases[] = {
+      {"two pictures", {Bmp(16, 8), Bmp(8, 4)}, false, 8},
+      {"a picture, then one that does not decode", {Bmp(16, 8), broken}, false, 0},
+      {"one that does not decode, then a picture", {broken, Bmp(8, 4)}, false, 8},
+      {"the reading stops after the pictures", {Bmp(16, 8), Bmp(24, 4)}, true, 24},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> file = assetgen::FontFileStart();
+    for (const auto& image : c.images) assetgen::AppendFontChunk(file, assetgen::kFontChunkImage, image);
+    const size_t table = file.size();
+    assetgen::AppendFontChunk(file, assetgen::kFontChunkGlyphs, glyphs);
+    if (c.damagedTableAfter) {
+      file[table + 12 + 6] ^= 0x40;
+      assetgen::AppendFontChunk(file, assetgen::kFontChunkImage, Bmp(32, 4));  // past the stop: not read
+    }
+    FontObject* f = Load(file);
+    ASSERT_NE(f, nullptr) << c.name;
+    EXPECT_EQ(plat::GetTextureWidth(f->data->texture), c.width) << c.name;
+    EXPECT_EQ(f->data->glyphs[65] != nullptr, !c.damagedTableAfter) << c.name;
+  }
+}
+
+// A small file of many large pictures costs one decoding: 200 picture
+// chunks read in about the time of one picture chunk in a file of the same
+// size (the times are printed, not judged).
+TEST_F(FontTest, TwoHundredPictureChunksCostOneDecoding) {
+  const std::vector<uint8_t> picture = FlatPng(4096, 4096);
+  ASSERT_FALSE(picture.empty());
+  const std::vector<uint8_t> glyphs = assetgen::FontGlyphTableBody({{65, 0, 0, 3, 20, 0, 0, 1, 1}});
+  std::vector<uint8_t> many = assetgen::FontFileStart();
+  for (int i = 0; i < 200; ++i) assetgen::AppendFontChunk(many, assetgen::kFontChunkImage, picture);
+  assetgen::AppendFontChunk(many, assetgen::kFontChunkGlyphs, glyphs);
+  assetgen::AppendFontChunk(many, assetgen::kFontChunkEnd, {});
+  // One picture, the rest of the size in a chunk of a type that is skipped.
+  std::vector<uint8_t> one = assetgen::FontFileStart();
+  assetgen::AppendFontChunk(one, assetgen::kFontChunkImage, picture);
+  assetgen::AppendFontChunk(one, 7, std::vector<uint8_t>(199 * (picture.size() + 12) - 12, 0));
+  assetgen::AppendFontChunk(one, assetgen::kFontChunkGlyphs, glyphs);
+  assetgen::AppendFontChunk(one, assetgen::kFontChunkEnd, {});
+  ASSERT_EQ(many.size(), one.size());
+  for (const auto& [name, file] : {std::pair{"200 picture chunks", &many}, std::pair{"1 picture chunk", &one}}) {
+    const auto start = std::chrono::steady_clock::now();
+    FontObject* f = Load(*file);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s, %zu bytes: read in %.0f ms\n", name, file->size(), ms);
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(plat::GetTextureWidth(f->data->texture), 4096) << name;
+    EXPECT_NE(f->data->glyphs[65], nullptr) << name;
   }
 }
 

@@ -30,6 +30,7 @@
 #include "slot/spin.h"
 #include "shell/base/settings_folder.h"
 #include "support/game_harness.h"
+#include "support/media_maker.h"
 
 namespace zv {
 namespace {
@@ -219,6 +220,24 @@ TEST_F(TitleTest, IntroFillsTheMonitorAndIsCutAfter22Seconds) {
   ASSERT_EQ(TitleWaits(), 1);
   EXPECT_EQ(waits[IntroWaits()].first - 1000, 22010u);
   EXPECT_EQ(Settings().find("Intro = 1"), std::string::npos);
+}
+
+// An intro whose picture grows after its first picture plays on, scaled to
+// its first size, and is waited for as any other: 22 seconds.
+TEST_F(TitleTest, AnIntroThatChangesItsPictureSizeIsWaitedForAsAnyOther) {
+  OpenDevices();
+  MirrorData({{"Intro.mpg", ""}});
+  const std::vector<uint8_t> video = test::MpegVideo({{32, 32, 1}, {640, 480, 30}});
+  ASSERT_TRUE(plat::WriteFile("Intro.mpg", video.data(), video.size()));
+  Game.IntroEnabled = 1;
+  plat::TestSetKey(plat::KeyEscape, true);
+  RunLoadingAndTitle();
+
+  ASSERT_TRUE(plat::IsVideoValid(kIntroVideo));
+  EXPECT_EQ(plat::VideoWidth(kIntroVideo), 32);
+  EXPECT_GT(plat::VideoFramesShown(kIntroVideo), 1) << "the pictures after the change are shown";
+  ASSERT_EQ(TitleWaits(), 1);
+  EXPECT_EQ(waits[IntroWaits()].first - 1000, 22010u);
 }
 
 TEST_F(TitleTest, EscapeHeldFromTheIntroEndsBoth) {

@@ -13,6 +13,7 @@
 #include "render/sprite.h"
 #include "shell/base/assets.h"
 #include "shell/base/game_record.h"
+#include "support/media_maker.h"
 #include "tools/assetgen/font_writer.h"
 
 namespace fs = std::filesystem;
@@ -152,6 +153,25 @@ TEST_F(AssetsTest, FontsLoadAndAreCentredVertically) {
   EXPECT_NE(GetTextObject(7)->data, GetTextObject(8)->data) << "each load has its own glyphs";
 }
 
+// Fonts 7 to 9 share one file, and the title screen loads all five and frees
+// them before the main screen loads them again: each file is read, and its
+// glyph image decoded, once. Each font keeps glyph tables of its own.
+TEST_F(AssetsTest, AFontFileIsReadOnceHoweverManyFontsUseIt) {
+  plat::SetDataRoot(DataDir());
+  LoadFonts();
+  auto texture = [](int32_t n) { return GetTextObject(n)->data->texture; };
+  EXPECT_EQ(texture(8), texture(7));
+  EXPECT_EQ(texture(9), texture(7));
+  EXPECT_NE(texture(10), texture(7));
+  const plat::TextureId first[] = {texture(7), texture(10), texture(11)};
+  for (int32_t n = 7; n <= 11; ++n) FreeFont(n);
+  LoadFonts();
+  EXPECT_EQ(texture(7), first[0]);
+  EXPECT_EQ(texture(10), first[1]);
+  EXPECT_EQ(texture(11), first[2]);
+  for (int32_t n = 7; n <= 11; ++n) EXPECT_GT(GetTextWidth(n, "Zorvane", 1), 0) << n;
+}
+
 TEST_F(AssetsTest, FileLoadersGiveNothingForMissingEmptyOrForeignFiles) {
   DataMirror data({});
   plat::SetDataRoot(data.Root());
@@ -241,6 +261,38 @@ TEST_F(AssetsTest, MissingSoundEndsWithItsLoadOrderText) {
         },
         ::testing::ExitedWithCode(0), std::string(c.box))
         << c.removed;
+  }
+}
+
+// A sound the platform refuses (an empty file, a rate outside 8 to 192 kHz,
+// a length past its limit) ends the start like a missing one.
+TEST_F(AssetsTest, ARefusedSoundEndsWithItsLoadOrderText) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  plat::SetDataRoot(DataDir());
+  if (!plat::FileExists("Sound/intro.ogg")) GTEST_SKIP() << "the data folder holds no sounds";
+  struct Case {
+    const char* file;
+    std::vector<uint8_t> bytes;
+    const char* box;
+  } cases[] = {
+      {"Sound/klick.ogg", test::VorbisFile({1, 4410, 1, -1}), "Fehler: Fehler beim laden von Sound 17!\n"},
+      {"Sound/back02.ogg", test::VorbisFile({2, 4410, 44100, 400 * 44100}),
+       "Fehler: Fehler beim laden von Sound 3!\n"},
+      {"Sound/intro.ogg", {}, "Fehler: Fehler beim laden von Sound 1!\n"},
+  };
+  for (const Case& c : cases) {
+    DataMirror data({});
+    plat::SetDataRoot(data.Root());
+    data.Put(c.file, c.bytes);
+    EXPECT_EXIT(
+        {
+          PrintBoxes();
+          plat::OpenSound();
+          LoadSounds();
+          std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), std::string(c.box))
+        << c.file;
   }
 }
 
