@@ -60,8 +60,6 @@ void NoteEndRequest(int) { g_endRequested = 1; }
 // that any event loop (a box's, the title's) may swallow unseen. A signal
 // the parent set to be ignored stays ignored.
 void CatchEndSignals() {
-  g_endRequested = 0;
-  g_endDelivered = false;
   for (EndSignal& s : g_endSignals) {
     s.taken = false;
     if (::sigaction(s.number, nullptr, &s.before) != 0 || s.before.sa_handler != SIG_DFL) continue;
@@ -73,9 +71,12 @@ void CatchEndSignals() {
   }
 }
 
+// A request belongs to the platform's run it came in.
 void ReleaseEndSignals() {
   for (EndSignal& s : g_endSignals)
     if (s.taken) ::sigaction(s.number, &s.before, nullptr);
+  g_endRequested = 0;
+  g_endDelivered = false;
 }
 
 struct PendingEvent {

@@ -11,7 +11,7 @@ namespace plat {
 bool StartPlatform();
 void StopPlatform();
 // True once the process was asked to end (SIGTERM: a logout, kill; SIGINT)
-// while the platform runs. An open box closes on it as OK would, and the
+// while the platform runs; forgotten when it stops. An open box closes on it as OK would, and the
 // main window (0) gets one close event; what else ends is the caller's call.
 bool EndRequested();
 // False when SDL fell back to a driver without a display (offscreen, dummy)
