@@ -177,6 +177,7 @@ TEST_F(DesktopTest, ATermClosesTheBoxAndEndsTheStartWithCodeZero) {
     if (!c.firstStart) game.WriteSettings();
     const std::string settings = game.SettingsText();
     pid_t pid = game.Launch(OnTheDisplay(), c.withoutTitle ? DataWithoutTheTitlePicture(game) : "");
+    ASSERT_GT(pid, 0);
     if (c.before) ExpectBoxClosedByReturn(game, pid, c.before);
     std::optional<XDisplay::Window> box = SeeOurBox(game, pid, c.termed);
     ASSERT_TRUE(box);

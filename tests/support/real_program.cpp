@@ -8,15 +8,15 @@
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -106,8 +106,9 @@ pid_t RealProgram::Launch(const std::map<std::string, std::string>& env,
     ::execl(program_.c_str(), program_.c_str(), static_cast<char*>(nullptr));
     ::_exit(91);
   }
+  if (pid < 0) return pid;  // never a group kill of -1: that is everything
   // Also here: the test may signal the group before the child has run.
-  if (pid > 0) ::setpgid(pid, pid);
+  ::setpgid(pid, pid);
   running_.push_back(pid);
   stderrOf_[pid] = err;
   return pid;
