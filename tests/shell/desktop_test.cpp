@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -59,36 +60,49 @@ class DesktopTest : public ::testing::Test {
 
   // Light all round; a message box has its one button, framed in the focus
   // colour, centred at its foot (the input box has two, to the right).
-  void ExpectOurLayout(const XDisplay::Window& box) {
+  static bool LooksOurs(const XDisplay::Picture& p, bool oneButton, std::string& why) {
     auto light = [](uint32_t c) {
       return (c >> 16 & 0xFF) >= 200 && (c >> 8 & 0xFF) >= 200 && (c & 0xFF) >= 200;
     };
     auto focus = [](uint32_t c) { return (c & 0xFF) >= 150 && (c >> 16 & 0xFF) <= 80; };
-    std::optional<XDisplay::Picture> p;
-    // The window may be mapped a moment before its first picture.
-    for (int tries = 0; tries < 100; ++tries) {
-      p = x.Grab(box);
-      if (p && light(p->At(1, 1)) && light(p->At(p->width - 2, p->height - 2))) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int w = p.width, h = p.height;
+    std::ostringstream out;
+    for (auto [cx, cy] : {std::pair{1, 1}, {w - 2, 1}, {1, h - 2}, {w - 2, h - 2}}) {
+      if (light(p.At(cx, cy))) continue;
+      out << "a dark corner " << cx << "," << cy << ": " << std::hex << p.At(cx, cy);
+      why = out.str();
+      return false;
     }
-    ASSERT_TRUE(p) << "the box's picture cannot be read";
-    const int w = p->width, h = p->height;
-    for (auto [cx, cy] : {std::pair{1, 1}, {w - 2, 1}, {1, h - 2}, {w - 2, h - 2}})
-      EXPECT_TRUE(light(p->At(cx, cy))) << "corner " << cx << "," << cy << ": " << std::hex
-                                        << p->At(cx, cy);
-    if (box.title == "NickName") return;
+    if (!oneButton) return true;
     int foot = -1;
     for (int y = h - 1; y >= h / 2 && foot < 0; --y)
-      if (focus(p->At(w / 2, y))) foot = y;
-    ASSERT_GE(foot, 0) << "no button at the foot of the box";
+      if (focus(p.At(w / 2, y))) foot = y;
+    if (foot < 0) {
+      why = "no button at the foot";
+      return false;
+    }
     int left = w, right = -1;
     for (int i = 0; i < w; ++i) {
-      if (!focus(p->At(i, foot))) continue;
+      if (!focus(p.At(i, foot))) continue;
       left = std::min(left, i);
       right = std::max(right, i);
     }
-    EXPECT_NEAR(left + right, w - 1, 2) << "the button is not centred";
-    EXPECT_LT(right - left, w / 2) << "one button, not a bar";
+    out << "a button from " << left << " to " << right << " in a box " << w << " wide";
+    why = out.str();
+    return std::abs(left + right - (w - 1)) <= 2 && right - left < w / 2;
+  }
+
+  void ExpectOurLayout(const XDisplay::Window& box) {
+    // The window may be mapped a moment before its first picture, and a box
+    // of another test on the display may lie over it for a while.
+    std::string why = "its picture cannot be read";
+    for (int tries = 0; tries < 100; ++tries) {
+      x.Raise(box);
+      std::optional<XDisplay::Picture> p = x.Grab(box);
+      if (p && LooksOurs(*p, box.title != "NickName", why)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ADD_FAILURE() << "the box \"" << box.title << "\" is not in our layout: " << why;
   }
 
   // Our box, and Return closes it.

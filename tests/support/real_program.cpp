@@ -214,6 +214,11 @@ std::optional<XDisplay::Picture> XDisplay::Grab(const Window& w) {
   return p;
 }
 
+void XDisplay::Raise(const Window& w) {
+  XRaiseWindow(Dpy(display_), w.id);
+  XSync(Dpy(display_), False);
+}
+
 int XDisplay::UsualCoreFonts() {
   int count = 0;
   char** names = XListFonts(Dpy(display_), "-*-*-medium-r-normal--*-120-*-*-*-*-*-*", 1000, &count);

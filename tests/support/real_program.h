@@ -79,6 +79,8 @@ class XDisplay {
   int ScreenWidth() const;
   int ScreenHeight() const;
   std::optional<Picture> Grab(const Window& w);
+  // Puts the window above the others, so that all of it can be seen.
+  void Raise(const Window& w);
   // Core fonts of the usual text size (12 point, medium, upright, normal
   // width) the server offers, what a system box draws with; 0 on a server
   // with only its built-in ones.
