@@ -1,7 +1,6 @@
 #pragma once
-// The frame the message box and the input box are drawn in when the system
-// has none to offer: an SDL window of our own with DejaVu text. Not for the
-// game.
+// The frame the message box and the input box are drawn in: an SDL window
+// of our own with DejaVu text, the same on every desktop. Not for the game.
 #include <SDL.h>
 #include <SDL_ttf.h>
 

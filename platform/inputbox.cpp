@@ -6,6 +6,7 @@
 
 #include "platform/dialog.h"
 #include "platform/text.h"
+#include "platform/window.h"
 
 namespace plat {
 namespace {
@@ -126,8 +127,8 @@ std::optional<std::string> RunBox(const std::string& title, const std::string& p
     bool caretOn = ((SDL_GetTicks() - caretSince) / 500) % 2 == 0;
     Draw(box, prompt, field, caretOn);
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, 100)) continue;
-    do {
+    bool have = SDL_WaitEventTimeout(&e, 100) != 0;
+    while (have && !answer) {
       switch (e.type) {
         case SDL_QUIT:
           answer = "";
@@ -159,7 +160,10 @@ std::optional<std::string> RunBox(const std::string& title, const std::string& p
           break;
         default: break;
       }
-    } while (!answer && SDL_PollEvent(&e));
+      have = SDL_PollEvent(&e) != 0;
+    }
+    // Asked to end: the box closes as OK would, with what was typed so far.
+    if (!answer && EndRequested()) answer = field.text;
   }
   SDL_StopTextInput();
   return answer;

@@ -9,6 +9,7 @@
 
 #include "platform/dialog.h"
 #include "platform/text.h"
+#include "platform/window.h"
 
 namespace plat {
 namespace {
@@ -21,8 +22,9 @@ std::function<void(uint32_t)> g_openedHook;
 constexpr int kMargin = 20, kTextWidth = 440, kMinWidth = 260;
 constexpr int kButtonW = 96, kButtonH = 32;
 
-// Our own box: the text wrapped, an OK button; Return, Space, Escape, OK and
-// the close box end it. False when it cannot be shown at all.
+// Our own box: the text wrapped, an OK button; Return, Space, Escape, OK,
+// the close box and a request to end the process end it. False when it
+// cannot be shown at all.
 bool RunOwnBox(const std::string& title, const std::string& text) {
   DialogWindow box;
   if (!box.Prepare()) return false;
@@ -50,8 +52,8 @@ bool RunOwnBox(const std::string& title, const std::string& text) {
     box.Button(ok, "OK", true);
     SDL_RenderPresent(box.Renderer());
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, 250)) continue;
-    do {
+    bool have = SDL_WaitEventTimeout(&e, 250) != 0;
+    while (have && !done) {
       switch (e.type) {
         case SDL_QUIT: done = true; break;
         case SDL_WINDOWEVENT:
@@ -73,7 +75,9 @@ bool RunOwnBox(const std::string& title, const std::string& text) {
           break;
         default: break;
       }
-    } while (!done && SDL_PollEvent(&e));
+      have = SDL_PollEvent(&e) != 0;
+    }
+    done = done || EndRequested();
   }
   // The keys that closed the box belong to it, not to the window below.
   SDL_PumpEvents();
@@ -97,17 +101,11 @@ void MessageBox(const std::string& title, const std::string& text) {
     }
     return;
   }
-  std::string t = Cp1252ToUtf8(title), m = Cp1252ToUtf8(text);
-  // With a headless driver nothing can be shown; the system's box would try
-  // a display of its own and could wait there unseen.
-  bool headless = SDL_WasInit(SDL_INIT_VIDEO) && internal::VideoDriverIsHeadless();
-  if (!headless &&
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, t.c_str(), m.c_str(), nullptr) == 0)
-    return;
-  // Many desktops have no box helper (and no core fonts for SDL's own).
-  if (!headless && RunOwnBox(title, text)) return;
+  // Always our own box, never the system's: one look on every desktop, and
+  // nothing that needs the X core fonts, a box helper or a child process.
+  if (RunOwnBox(title, text)) return;
   // No display to show it on: the terminal is the only place left.
-  std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
+  std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(title).c_str(), Cp1252ToUtf8(text).c_str());
 }
 
 void SetMessageBoxHook(std::function<void(const std::string&, const std::string&)> hook) {

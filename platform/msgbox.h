@@ -1,7 +1,6 @@
 #pragma once
-// Modal message boxes with one OK button: the system's box, else one drawn in
-// a window of our own; on the terminal only when there is no display. Texts
-// are Windows-1252.
+// Modal message boxes with one OK button, drawn in a window of our own; on
+// the terminal only when there is no display. Texts are Windows-1252.
 #include <cstdint>
 #include <functional>
 #include <string>

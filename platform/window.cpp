@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -42,6 +43,41 @@ struct AppWindow {
 
 std::map<int, AppWindow> g_windows;
 bool g_started = false;
+
+// Set by the signal handler; the close it brings is given to the game once.
+volatile sig_atomic_t g_endRequested = 0;
+bool g_endDelivered = false;
+struct EndSignal {
+  int number;
+  struct sigaction before;
+  bool taken;
+};
+EndSignal g_endSignals[] = {{SIGTERM, {}, false}, {SIGINT, {}, false}};
+
+void NoteEndRequest(int) { g_endRequested = 1; }
+
+// Our own handler instead of SDL's: SDL turns the signal into a quit event
+// that any event loop (a box's, the title's) may swallow unseen. A signal
+// the parent set to be ignored stays ignored.
+void CatchEndSignals() {
+  for (EndSignal& s : g_endSignals) {
+    s.taken = false;
+    if (::sigaction(s.number, nullptr, &s.before) != 0 || s.before.sa_handler != SIG_DFL) continue;
+    struct sigaction on {};
+    on.sa_handler = NoteEndRequest;
+    sigemptyset(&on.sa_mask);
+    on.sa_flags = SA_RESTART;
+    s.taken = ::sigaction(s.number, &on, nullptr) == 0;
+  }
+}
+
+// A request belongs to the platform's run it came in.
+void ReleaseEndSignals() {
+  for (EndSignal& s : g_endSignals)
+    if (s.taken) ::sigaction(s.number, &s.before, nullptr);
+  g_endRequested = 0;
+  g_endDelivered = false;
+}
 
 struct PendingEvent {
   int32_t code;
@@ -132,11 +168,15 @@ int VirtualKeyOf(int sdlKeycode) {
 bool StartPlatform() {
   if (g_started) return true;
   internal::PreferPlainWindowSurfaces();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
   SDL_StartTextInput();
+  CatchEndSignals();
   g_started = true;
   return true;
 }
+
+bool EndRequested() { return g_endRequested != 0; }
 
 bool ScreenSystemUsable() {
   if (!g_started) return false;
@@ -168,7 +208,10 @@ void StopPlatform() {
   if (TTF_WasInit()) TTF_Quit();
   g_testEvents.clear();
   g_pending.clear();
-  if (g_started) SDL_Quit();
+  if (g_started) {
+    SDL_Quit();
+    ReleaseEndSignals();
+  }
   g_started = false;
 }
 
@@ -410,7 +453,12 @@ bool Translate(const SDL_Event& e, PendingEvent& out) {
 int32_t PollWindowEvent() {
   PendingEvent ev{};
   bool have = false;
-  if (!g_testEvents.empty()) {
+  if (g_endRequested && !g_endDelivered && Find(0)) {
+    // A request to end reaches the game as the close of its main window.
+    g_endDelivered = true;
+    ev = {EventClose, 0, 0, 0, 0};
+    have = true;
+  } else if (!g_testEvents.empty()) {
     ev = g_testEvents.front();
     g_testEvents.pop_front();
     have = true;

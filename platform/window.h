@@ -10,6 +10,11 @@ namespace plat {
 // Starts SDL's video and event services; false when they do not start.
 bool StartPlatform();
 void StopPlatform();
+// True once the process was asked to end (SIGTERM: a logout, kill; SIGINT)
+// while the platform runs; forgotten when it stops. An open box closes on it
+// as OK would, and the main window (0) gets one close event; what else ends
+// is the caller's call.
+bool EndRequested();
 // False when SDL fell back to a driver without a display (offscreen, dummy)
 // that SDL_VIDEODRIVER did not ask for: a game there would run unseen.
 bool ScreenSystemUsable();

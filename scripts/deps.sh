@@ -14,6 +14,9 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev
   liblua5.4-dev
   xvfb xauth libxtst-dev
+  # The X core fonts every desktop has: the suite runs where a system box
+  # could draw its text, as a player's machine does.
+  xfonts-base
 )
 # Callers may ask for more (the fuzz build adds its compiler).
 PACKAGES+=("$@")

@@ -19,9 +19,10 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 1
   fi
   export DISPLAY=":$(head -n1 "$_zv_xvfb_fd_file")"
-  # This display has no session bus; without an address libdbus would try to
-  # start one through the display (and leak doing so, which fails the
-  # sanitizer build).
-  export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"
   echo "Tests run on the virtual display $DISPLAY"
 fi
+# Without a session bus address libdbus tries to start a bus through the
+# display (and leaks doing so, which fails the sanitizer build): so on our own
+# display, and on one already set (a developer's Xvfb, a desktop without a
+# bus) alike. A given address is kept.
+export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"

@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "render/font.h"
 #include "render/sprite.h"
+#include "shell/base/fatal.h"
 #include "shell/base/game_record.h"
 #include "shell/base/layout.h"
 #include "shell/statistics.h"
@@ -68,6 +69,7 @@ std::string AskNickName() {
   for (;;) {
     std::optional<std::string> answer = plat::ShowTextInputBox(
         "NickName", "Choose a Nickname for Highscore", kDefaultNickName);
+    CommonEndIfAsked();
     if (!answer) {
       std::fprintf(stderr, "Zorvane: no nickname box can be shown; using \"%s\"\n",
                    kDefaultNickName);
@@ -79,6 +81,7 @@ std::string AskNickName() {
 
 void FirstStart(const std::string& path) {
   plat::MessageBox("Error", "Settings not found! Load Defaults");
+  CommonEndIfAsked();
   Game.NickName = AskNickName();
   Game.MusicVolume = 50;
   Game.EffectsVolume = 60;

@@ -169,6 +169,7 @@ void StartUp() {
   CreateMainControls();
 
   ProbeNetworkService();
+  CommonEndIfAsked();  // its box may have been closed by a TERM
 
   plat::CaptureMouse(true);
   UpdateMouseButtons();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/msgbox.h"
+#include "platform/window.h"
 #include "shell/base/services.h"
 
 namespace zv {
@@ -10,6 +11,10 @@ namespace zv {
 void CommonEnd() {
   ClosePlatformServices();
   std::exit(0);
+}
+
+void CommonEndIfAsked() {
+  if (plat::EndRequested()) CommonEnd();
 }
 
 void FatalErrorExit(int32_t result, const std::string& text) {

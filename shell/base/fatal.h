@@ -13,5 +13,9 @@ void FatalErrorExit(int32_t result, const std::string& text);
 [[noreturn]] void FatalErrorExitTitled(const std::string& text);
 // The common end: closes the platform services and exits with code 0.
 [[noreturn]] void CommonEnd();
+// Before the main loop: once the process was asked to end (a TERM that
+// closed a box), the start-up goes no further and takes the common end. In
+// the loop the main window's close brings the normal shutdown instead.
+void CommonEndIfAsked();
 
 }  // namespace zv

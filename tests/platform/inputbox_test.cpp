@@ -1,5 +1,7 @@
 #include "platform/inputbox.h"
 
+#include <signal.h>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/window.h"
 
 namespace {
 
@@ -54,6 +58,7 @@ TEST(TextInputBox, KeysEditTheTextOnARealDisplay) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test.sh starts one)";
   DriverEnv env("x11");
   constexpr SDL_Keycode kCtrlA = -1;  // Ctrl held with A
+  constexpr SDL_Keycode kTerm = -2;   // a TERM comes instead of a last key
   struct Case {
     const char* name;
     std::vector<SDL_Keycode> before;
@@ -71,9 +76,12 @@ TEST(TextInputBox, KeysEditTheTextOnARealDisplay) {
        SDLK_KP_ENTER, "ustermanX"},
       {"Ctrl+A selects all again", {SDLK_END, SDLK_BACKSPACE, kCtrlA}, "Ida", SDLK_RETURN, "Ida"},
       {"Escape cancels", {}, "abc", SDLK_ESCAPE, ""},
+      {"a TERM takes the text as OK would", {}, "Nova", kTerm, "Nova"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The platform's handler notes the TERM (and forgets it when stopped).
+    if (c.last == kTerm) ASSERT_TRUE(plat::StartPlatform());
     plat::SetTextInputOpenedHook([&c](uint32_t id) {
       auto key = [id](SDL_Keycode k, Uint16 mods = KMOD_NONE) {
         SDL_Event e{};
@@ -99,10 +107,12 @@ TEST(TextInputBox, KeysEditTheTextOnARealDisplay) {
         SDL_PushEvent(&t);
         p += n;
       }
-      key(c.last);
+      if (c.last == kTerm) ::raise(SIGTERM);
+      else key(c.last);
     });
     std::optional<std::string> got = plat::ShowTextInputBox("NickName", "Choose", "Mustermann");
     plat::SetTextInputOpenedHook(nullptr);
+    if (c.last == kTerm) plat::StopPlatform();
     if (!got) GTEST_SKIP() << "the display cannot show the box: " << SDL_GetError();
     EXPECT_EQ(got, c.want);
   }

@@ -1,7 +1,9 @@
-// The message box drawn in a window of our own, where the system has no box
-// to show (no box helper, no core fonts: as under the suite's virtual
-// display). Keys are fed to it as SDL events once it is on screen.
+// The message box, always drawn in a window of our own (also where the
+// system could show one of its own). Keys are fed to it as SDL events once
+// it is on screen.
 #include "platform/msgbox.h"
+
+#include <signal.h>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/window.h"
 
 namespace {
 
@@ -65,6 +69,31 @@ TEST_F(OwnMessageBox, ReturnSpaceEscapeAndTheCloseBoxEndIt) {
     e.window.event = SDL_WINDOWEVENT_CLOSE;
     SDL_PushEvent(&e);
   });
+}
+
+// A logout or a kill while the box waits: it closes as OK would, and the
+// program learns that it is to end.
+TEST_F(OwnMessageBox, ATermClosesItAndIsKept) {
+  ASSERT_TRUE(plat::StartPlatform());  // whose handler notes the TERM
+  EXPECT_FALSE(plat::EndRequested());
+  // Should the TERM go unheeded, a Return much later ends the test.
+  static bool fallbackCame;
+  fallbackCame = false;
+  Show("Error Loading Gfx/titelscreen.png", [](uint32_t id) {
+    static uint32_t boxId;
+    boxId = id;
+    SDL_AddTimer(
+        10000, [](Uint32, void*) -> Uint32 {
+          fallbackCame = true;
+          Push(boxId, SDLK_RETURN);
+          return 0;
+        },
+        nullptr);
+    ::raise(SIGTERM);
+  });
+  EXPECT_FALSE(fallbackCame) << "the box waited for a key";
+  EXPECT_TRUE(plat::EndRequested());
+  plat::StopPlatform();
 }
 
 TEST_F(OwnMessageBox, OtherKeysLeaveItOpen) {

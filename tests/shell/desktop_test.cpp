@@ -1,13 +1,18 @@
-// The real program on a desktop as a new user meets it: its boxes appear as
-// windows on an X display without a box helper or core fonts, the first
+// The real program on a desktop as a new user meets it: its boxes are our
+// own, windows of its own process, also on a display whose core fonts would
+// let a system box draw; a TERM closes a box and ends the program; the first
 // start asks for a nickname, each installation draws its own id, and without
 // a display it says so and ends.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -31,16 +36,79 @@ class DesktopTest : public ::testing::Test {
       ADD_FAILURE() << "no X display (scripts/test.sh starts one)";
       return false;
     }
+    // Which desktop this was: with such fonts a system box could have shown.
+    std::cout << "core fonts of the usual text size on the display: " << x.UsualCoreFonts()
+              << std::endl;
     return true;
   }
 
-  // The box is a window of ours, centred, and Return closes it.
-  void ExpectBoxClosedByReturn(RealProgram& game, pid_t pid, const std::string& title) {
+  // The box a player sees: a window of the program's own process (a box
+  // shown by a helper process would not count), centred, in our layout.
+  std::optional<XDisplay::Window> SeeOurBox(RealProgram& game, pid_t pid,
+                                            const std::string& title) {
     std::optional<XDisplay::Window> box = x.WaitForWindow(pid, title, kStartMs);
-    ASSERT_TRUE(box) << "no box \"" << title << "\": " << game.Stderr(pid);
+    if (!box) {
+      ADD_FAILURE() << "no box \"" << title << "\" of the program's own: " << game.Stderr(pid);
+      return box;
+    }
     EXPECT_NEAR(box->x + box->width / 2, x.ScreenWidth() / 2, 2);
     EXPECT_NEAR(box->y + box->height / 2, x.ScreenHeight() / 2, 2);
     EXPECT_GT(box->width, 200);
+    ExpectOurLayout(*box);
+    return box;
+  }
+
+  // Light all round; a message box has its one button, framed in the focus
+  // colour, centred at its foot (the input box has two, to the right).
+  static bool LooksOurs(const XDisplay::Picture& p, bool oneButton, std::string& why) {
+    auto light = [](uint32_t c) {
+      return (c >> 16 & 0xFF) >= 200 && (c >> 8 & 0xFF) >= 200 && (c & 0xFF) >= 200;
+    };
+    auto focus = [](uint32_t c) { return (c & 0xFF) >= 150 && (c >> 16 & 0xFF) <= 80; };
+    const int w = p.width, h = p.height;
+    std::ostringstream out;
+    for (auto [cx, cy] : {std::pair{1, 1}, {w - 2, 1}, {1, h - 2}, {w - 2, h - 2}}) {
+      if (light(p.At(cx, cy))) continue;
+      out << "a dark corner " << cx << "," << cy << ": " << std::hex << p.At(cx, cy);
+      why = out.str();
+      return false;
+    }
+    if (!oneButton) return true;
+    int foot = -1;
+    for (int y = h - 1; y >= h / 2 && foot < 0; --y)
+      if (focus(p.At(w / 2, y))) foot = y;
+    if (foot < 0) {
+      why = "no button at the foot";
+      return false;
+    }
+    int left = w, right = -1;
+    for (int i = 0; i < w; ++i) {
+      if (!focus(p.At(i, foot))) continue;
+      left = std::min(left, i);
+      right = std::max(right, i);
+    }
+    out << "a button from " << left << " to " << right << " in a box " << w << " wide";
+    why = out.str();
+    return std::abs(left + right - (w - 1)) <= 2 && right - left < w / 2;
+  }
+
+  void ExpectOurLayout(const XDisplay::Window& box) {
+    // The window may be mapped a moment before its first picture, and a box
+    // of another test on the display may lie over it for a while.
+    std::string why = "its picture cannot be read";
+    for (int tries = 0; tries < 100; ++tries) {
+      x.Raise(box);
+      std::optional<XDisplay::Picture> p = x.Grab(box);
+      if (p && LooksOurs(*p, box.title != "NickName", why)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ADD_FAILURE() << "the box \"" << box.title << "\" is not in our layout: " << why;
+  }
+
+  // Our box, and Return closes it.
+  void ExpectBoxClosedByReturn(RealProgram& game, pid_t pid, const std::string& title) {
+    std::optional<XDisplay::Window> box = SeeOurBox(game, pid, title);
+    ASSERT_TRUE(box);
     // On a loaded machine a key can come before the box reads the keyboard;
     // a box that stays open gets another Return.
     bool gone = false;
@@ -72,16 +140,15 @@ TEST_F(DesktopTest, TheSecondInstanceBoxIsSeenAndReturnEndsTheStart) {
   pid_t second = game.Launch(OnTheDisplay());
   ExpectBoxClosedByReturn(game, second, "");
   EXPECT_EQ(game.WaitForExit(second, 10000), std::optional<int>(0));
+  EXPECT_FALSE(game.LeftProcessesBehind(second));
   EXPECT_EQ(game.WaitForExit(first, 0), std::nullopt) << "the first runs on";
   EXPECT_EQ(game.Stderr(second).find("Already started"), std::string::npos)
       << "shown in the box, not on the terminal";
 }
 
-TEST_F(DesktopTest, AFatalBoxIsSeenAndReturnEndsTheProgram) {
-  if (!NeedDisplay()) return;
-  RealProgram game;
-  game.WriteSettings();
-  // Game data without the title picture.
+// Game data without the title picture, in the program's private folder: its
+// start ends in a fatal box.
+std::string DataWithoutTheTitlePicture(const RealProgram& game) {
   const char* data = std::getenv("ZV_DATA_DIR");
   std::string mirror = game.Folder() + "/data";
   for (const auto& e : fs::recursive_directory_iterator(data)) {
@@ -89,9 +156,50 @@ TEST_F(DesktopTest, AFatalBoxIsSeenAndReturnEndsTheProgram) {
     if (e.is_directory()) fs::create_directories(to);
     else if (e.path().filename() != "titelscreen.png") fs::create_symlink(e.path(), to);
   }
-  pid_t pid = game.Launch(OnTheDisplay(), mirror);
+  return mirror;
+}
+
+TEST_F(DesktopTest, AFatalBoxIsSeenAndReturnEndsTheProgram) {
+  if (!NeedDisplay()) return;
+  RealProgram game;
+  game.WriteSettings();
+  pid_t pid = game.Launch(OnTheDisplay(), DataWithoutTheTitlePicture(game));
   ExpectBoxClosedByReturn(game, pid, "Fehler");
   EXPECT_EQ(game.WaitForExit(pid, 10000), std::optional<int>(0));
+  EXPECT_FALSE(game.LeftProcessesBehind(pid));
+}
+
+// A logout or a kill while a box waits: the box closes as OK would and the
+// start-up goes no further, saving nothing, with exit code 0.
+TEST_F(DesktopTest, ATermClosesTheBoxAndEndsTheStartWithCodeZero) {
+  if (!NeedDisplay()) return;
+  struct Case {
+    const char* name;
+    bool firstStart;      // no settings file yet
+    bool withoutTitle;    // the data lacks the title picture: a fatal box
+    const char* before;   // a box closed by Return first, or null
+    const char* termed;   // the box showing when the TERM comes
+  } cases[] = {
+      {"a fatal box", false, true, nullptr, "Fehler"},
+      {"the first start's notice, after which the start would go on", true, false, nullptr,
+       "Error"},
+      {"the nickname box", true, false, "Error", "NickName"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RealProgram game;
+    if (!c.firstStart) game.WriteSettings();
+    const std::string settings = game.SettingsText();
+    pid_t pid = game.Launch(OnTheDisplay(), c.withoutTitle ? DataWithoutTheTitlePicture(game) : "");
+    ASSERT_GT(pid, 0);
+    if (c.before) ExpectBoxClosedByReturn(game, pid, c.before);
+    std::optional<XDisplay::Window> box = SeeOurBox(game, pid, c.termed);
+    ASSERT_TRUE(box);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(game.WaitForExit(pid, 10000), std::optional<int>(0)) << game.Stderr(pid);
+    EXPECT_FALSE(game.LeftProcessesBehind(pid));
+    EXPECT_EQ(game.SettingsText(), settings) << "nothing saved";
+  }
 }
 
 TEST_F(DesktopTest, TheFirstStartTakesTheTypedNicknameInPlaceOfTheDefault) {

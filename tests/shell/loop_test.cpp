@@ -2,15 +2,19 @@
 // scripted keys, recorded boxes, the controls of the design file.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 
 #include "controls/controls.h"
+#include "platform/files.h"
 #include "platform/input.h"
+#include "platform/msgbox.h"
 #include "platform/window.h"
 #include "shell/base/game_record.h"
 #include "shell/base/main_controls.h"
 #include "shell/loop.h"
+#include "shell/settings_window.h"
 #include "shell/base/texts.h"
 #include "slot/frame.h"
 #include "slot/paylines.h"
@@ -94,6 +98,47 @@ TEST_F(LoopTest, CloseBoxOfTheMainWindowEndsTheLoop) {
   plat::PushTestEvent(plat::EventClose, 0, 0, 0);
   EXPECT_FALSE(game.Frame());
   EXPECT_FALSE(plat::AppWindowExists(0));
+}
+
+// A logout or a kill (TERM), or Ctrl+C, while the game runs, with a box
+// waiting or none: the loop ends as by the close box, and the normal
+// shutdown saves.
+TEST(EndRequestTest, ASignalEndsTheLoopAndTheNormalShutdownSaves) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool whileABoxWaits;
+  } cases[] = {
+      {"TERM", SIGTERM, false},
+      {"TERM while the settings window's notice waits", SIGTERM, true},
+      {"Ctrl+C", SIGINT, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameHarness game;
+    game.Start();
+    ASSERT_TRUE(game.Frame());
+    game.boxes.clear();    // the first start's notice
+    Game.MusicVolume = 7;  // only a save puts it in the file
+    if (c.whileABoxWaits) {
+      plat::SetMessageBoxHook([&](const std::string& title, const std::string& text) {
+        game.boxes.emplace_back(title, text);
+        ::raise(c.signal);
+      });
+      plat::PushTestEvent(plat::EventMenu, 0, 3, 3);
+      ASSERT_TRUE(game.Frame());
+      plat::PushTestEvent(plat::EventClose, kSettingsWindow, 0, 0);  // "Settings not saved!"
+    } else {
+      ::raise(c.signal);
+    }
+    EXPECT_LE(game.FramesUntilEnd(10), 2);
+    EXPECT_EQ(game.boxes.size(), c.whileABoxWaits ? 1u : 0u);
+    EXPECT_FALSE(plat::AppWindowExists(0));
+    game.Shutdown();
+    std::string settings;
+    plat::ReadTextFile(game.appData + "/Kel-Brask/Zorvane v2.5/Settings.dat", settings);
+    EXPECT_NE(settings.find("SoundMusik = 7\r\n"), std::string::npos) << settings;
+  }
 }
 
 TEST_F(LoopTest, OnlyPassesWithoutMenuWidgetOrCloseEventSleep) {

@@ -3,16 +3,20 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -52,7 +56,8 @@ RealProgram::RealProgram() {
 
 RealProgram::~RealProgram() {
   for (pid_t p : running_) {
-    if (::kill(p, SIGKILL) == 0) ::waitpid(p, nullptr, 0);
+    ::kill(-p, SIGKILL);
+    ::waitpid(p, nullptr, 0);
   }
   RemoveTree(dir_);
 }
@@ -74,8 +79,14 @@ pid_t RealProgram::Launch(const std::map<std::string, std::string>& env,
                           const std::string& dataDir) {
   std::string err = dir_ + "/stderr" + std::to_string(launches_++);
   const std::string cwd = dataDir.empty() ? dataDir_ : dataDir;
+  const pid_t test = ::getpid();
   pid_t pid = ::fork();
   if (pid == 0) {
+    // A group of its own, so that it goes with everything it starts; and
+    // killed should the test itself die before its clean-up.
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != test) ::_exit(92);
     if (::chdir(cwd.c_str()) != 0) ::_exit(90);
     ::setenv("APPDATA", dir_.c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
@@ -95,6 +106,9 @@ pid_t RealProgram::Launch(const std::map<std::string, std::string>& env,
     ::execl(program_.c_str(), program_.c_str(), static_cast<char*>(nullptr));
     ::_exit(91);
   }
+  if (pid < 0) return pid;  // never a group kill of -1: that is everything
+  // Also here: the test may signal the group before the child has run.
+  ::setpgid(pid, pid);
   running_.push_back(pid);
   stderrOf_[pid] = err;
   return pid;
@@ -120,15 +134,34 @@ bool RealProgram::WaitForLock(pid_t holder, int ms) {
 
 std::optional<int> RealProgram::WaitForExit(pid_t pid, int ms) {
   for (int waited = 0;; waited += 20) {
-    int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) {
+    // Looked at without reaping: while the program is a zombie its number
+    // still names its group, so the group's kill cannot hit a stranger.
+    siginfo_t info{};
+    if (::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
+      // Anything of the group but the zombie itself ran on.
+      bool others = false;
+      for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t p = std::stoi(name);
+        if (p != pid && ::getpgid(p) == pid) others = true;
+      }
+      if (others) {
+        leftBehind_.push_back(pid);
+        ::kill(-pid, SIGKILL);
+      }
+      ::waitpid(pid, nullptr, 0);
       std::erase(running_, pid);
-      if (WIFEXITED(status)) return WEXITSTATUS(status);
-      return 128 + WTERMSIG(status);
+      if (info.si_code == CLD_EXITED) return info.si_status;
+      return 128 + info.si_status;
     }
     if (waited >= ms) return std::nullopt;
     Pause(20);
   }
+}
+
+bool RealProgram::LeftProcessesBehind(pid_t pid) const {
+  return std::find(leftBehind_.begin(), leftBehind_.end(), pid) != leftBehind_.end();
 }
 
 std::string RealProgram::Stderr(pid_t pid) const {
@@ -153,6 +186,44 @@ XDisplay::XDisplay()
 XDisplay::~XDisplay() {
   if (display_) XCloseDisplay(Dpy(display_));
   if (turn_ >= 0) ::close(turn_);
+}
+
+std::optional<XDisplay::Picture> XDisplay::Grab(const Window& w) {
+  ::Display* d = Dpy(display_);
+  XImage* image = XGetImage(d, w.id, 0, 0, w.width, w.height, AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  // Each channel's mask gives its place in the server's pixel.
+  auto channel = [](unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0u;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    unsigned long v = (pixel & mask) >> shift, max = mask >> shift;
+    return static_cast<unsigned>(v * 255 / max);
+  };
+  Picture p;
+  p.width = w.width;
+  p.height = w.height;
+  p.pixels.reserve(static_cast<size_t>(w.width) * w.height);
+  for (int y = 0; y < w.height; ++y)
+    for (int x = 0; x < w.width; ++x) {
+      unsigned long px = XGetPixel(image, x, y);
+      p.pixels.push_back(channel(px, image->red_mask) << 16 | channel(px, image->green_mask) << 8 |
+                         channel(px, image->blue_mask));
+    }
+  XDestroyImage(image);
+  return p;
+}
+
+void XDisplay::Raise(const Window& w) {
+  XRaiseWindow(Dpy(display_), w.id);
+  XSync(Dpy(display_), False);
+}
+
+int XDisplay::UsualCoreFonts() {
+  int count = 0;
+  char** names = XListFonts(Dpy(display_), "-*-*-medium-r-normal--*-120-*-*-*-*-*-*", 1000, &count);
+  if (names) XFreeFontNames(names);
+  return count;
 }
 
 int XDisplay::ScreenWidth() const { return DisplayWidth(Dpy(display_), DefaultScreen(Dpy(display_))); }

@@ -4,6 +4,7 @@
 // tests run under.
 #include <sys/types.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,7 +18,9 @@ class RealProgram {
   static bool Available(std::string& why);
 
   RealProgram();  // makes the private folder
-  ~RealProgram();  // kills what is still running, removes the folder
+  // Ends every program it started with all their children (each runs in a
+  // process group of its own), also after a failed check; removes the folder.
+  ~RealProgram();
   RealProgram(const RealProgram&) = delete;
   RealProgram& operator=(const RealProgram&) = delete;
 
@@ -34,13 +37,17 @@ class RealProgram {
   // ended first or `ms` passed.
   bool WaitForLock(pid_t holder, int ms);
   bool LockHeld() const;
-  // Exit code, or nullopt when it did not end by itself within `ms`.
+  // Exit code, or nullopt when it did not end by itself within `ms`. What it
+  // left running in its group is ended with it (and noted).
   std::optional<int> WaitForExit(pid_t pid, int ms);
+  // True when the program had ended but processes of its group ran on.
+  bool LeftProcessesBehind(pid_t pid) const;
   std::string Stderr(pid_t pid) const;
 
  private:
   std::string program_, dataDir_, dir_;
   std::vector<pid_t> running_;
+  std::vector<pid_t> leftBehind_;
   std::map<pid_t, std::string> stderrOf_;
   int launches_ = 0;
 };
@@ -59,12 +66,25 @@ class XDisplay {
     std::string title;
     int x = 0, y = 0, width = 0, height = 0;
   };
+  // A window's pixels as 0xRRGGBB, row by row.
+  struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  };
   // The mapped top-level windows of a process.
   std::vector<Window> WindowsOf(pid_t pid);
   // Waits until the process shows a window with this title.
   std::optional<Window> WaitForWindow(pid_t pid, const std::string& title, int ms);
   int ScreenWidth() const;
   int ScreenHeight() const;
+  std::optional<Picture> Grab(const Window& w);
+  // Puts the window above the others, so that all of it can be seen.
+  void Raise(const Window& w);
+  // Core fonts of the usual text size (12 point, medium, upright, normal
+  // width) the server offers, what a system box draws with; 0 on a server
+  // with only its built-in ones.
+  int UsualCoreFonts();
 
   // Gives the window the keyboard and types through the X test extension, as
   // a keyboard would: text ("\n" is Return), or one named key.
