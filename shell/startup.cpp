@@ -165,7 +165,7 @@ void StartUp() {
   LoadFonts();
   LoadGraphics();
   InitReels();
-  LoadDesignFile("Gfx/Controls.xml");
+  FatalErrorExitTitledIf(LoadDesignFile("Gfx/Controls.xml"));
   CreateMainControls();
 
   ProbeNetworkService();
