@@ -50,7 +50,7 @@ void Frame() {
   FrameTime = static_cast<int32_t>(g_now);
   Game.Bet = Game.BetLevel * Game.Lines;
   if (GameState == kStateSpinning) MoveReels();
-  if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) DrawReelOverlays();
+  if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) StepReelOverlays();
   if (FeatureAnimationShowing == 0 && ShowcaseActive == 0) PresentWinLines();
   if (SpinFinished == 1) HandleSpinEnd();
   CheckFreeGamesEnd();

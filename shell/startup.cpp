@@ -237,6 +237,7 @@ bool RunFrame() {
 
   plat::BeginScene();
   UpdateScreenOffsets();
+  DrawBackground();
   HandleKeyboard();
   UpdateMouseButtons();
   HandOverMouse();
@@ -244,21 +245,30 @@ bool RunFrame() {
   PickFunModeWilds();
 
   DrawReels();
+  SparkleLandedScatters();
   if (GameState == kStateSpinning) MoveReels();
   if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) {
     DrawWildOverlay();
+    StepWildOverlay();
     DrawReelOverlays();
+    StepReelOverlays();
   }
   if (FeatureAnimationShowing == 0 && ShowcaseActive == 0) PresentWinLines();
   if (SpinFinished == 1) HandleSpinEnd();
   CheckFreeGamesEnd();
 
-  DrawHudTexts(FrameStep);
+  StepInfoTicker();
+  DrawHudTexts();
+  StepPrizeDraw();
+  DrawHudPanels();
   DrawControl(-1, 0.0f, 0.0f);
   UpdateParticles(FrameStep);
-  DrawWinPresentation(FrameStep);
+  const WinPresentationPicture winPicture = StepWinPresentation();
+  DrawWinPresentation(winPicture);
   DrawParticles();
-  DrawFloatingTexts(FloatingTexts, FrameStep);
+  AdvanceFloatingTexts(FloatingTexts, FrameStep);
+  DrawFloatingTexts(FloatingTexts);
+  RetireFloatingTexts(FloatingTexts);
   DrawSprite(kPointerGraphic, plat::ScreenMouseX(), plat::ScreenMouseY(), 255);
   plat::EndScene();
   plat::PresentScreen();

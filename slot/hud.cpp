@@ -53,23 +53,10 @@ void DrawTickerEntry(const InfoTickerEntry& e) {
 void DrawTopLine() {
   if (GameState == kStatePaytable) {
     if (InfoTicker.empty()) return;
-    InfoTickerCurrent = 0;
     DrawTickerEntry(InfoTicker[0]);
   } else if (Game.GameMode == 2) {
     if (InfoTicker.empty()) return;
-    if (TickerStepActive == 0) {
-      TickerStepActive = 1;
-      TickerStepStart = FrameTime;
-    }
-    // Unsigned difference: a wrap of the tick clock keeps the ticker moving.
-    const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(FrameTime) -
-                                                 static_cast<uint32_t>(TickerStepStart));
-    if (elapsed >= kTickerStepMs) {
-      TickerStepActive = 0;
-      InfoTickerCurrent = (InfoTickerCurrent + 1) % InfoTicker.size();
-    }
-    if (InfoTickerCurrent >= InfoTicker.size()) InfoTickerCurrent = 0;
-    DrawTickerEntry(InfoTicker[InfoTickerCurrent]);
+    DrawTickerEntry(InfoTicker[InfoTickerCurrent < InfoTicker.size() ? InfoTickerCurrent : 0]);
   } else if (Game.GameMode == 1) {
     const std::string text = std::to_string(Game.FreeGamesPlayed) + " von " +
                              std::to_string(Game.FreeGamesAwarded) + UiTexts.UiFreeGamesLabel;
@@ -137,7 +124,27 @@ void DrawRightAlignedText(float x, float y, const std::string& text, int32_t hig
   SetFontColour(font, kWhite);
 }
 
-void DrawHudTexts(float) {
+void StepInfoTicker() {
+  if (InfoTicker.empty()) return;
+  if (GameState == kStatePaytable) {
+    InfoTickerCurrent = 0;
+  } else if (Game.GameMode == 2) {
+    if (TickerStepActive == 0) {
+      TickerStepActive = 1;
+      TickerStepStart = FrameTime;
+    }
+    // Unsigned difference: a wrap of the tick clock keeps the ticker moving.
+    const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(FrameTime) -
+                                                 static_cast<uint32_t>(TickerStepStart));
+    if (elapsed >= kTickerStepMs) {
+      TickerStepActive = 0;
+      InfoTickerCurrent = (InfoTickerCurrent + 1) % InfoTicker.size();
+    }
+    if (InfoTickerCurrent >= InfoTicker.size()) InfoTickerCurrent = 0;
+  }
+}
+
+void DrawHudTexts() {
   if (GameState == kStatePaytable) {
     SetSpriteSize(kPaytablePicture, static_cast<float>(Game.ScreenWidth),
                   static_cast<float>(Game.ScreenHeight));
@@ -160,7 +167,10 @@ void DrawHudTexts(float) {
       Game.NoPointsNoticeArmed == 1)
     DrawOwnStyle(kLargeFont, HudX(15), HudY(40), UiTexts.UiNotEnoughPoints);
   if (GameState != kStatePaytable) DrawLevelAndClock();
-  RunPrizeDraw();
+}
+
+void DrawHudPanels() {
+  DrawPrizeDrawPicture();
   if (RiskLadder.LadderActive == 1 || RiskLadder.LadderEnded == 1) {
     DrawRiskLadder();
     DrawRiskLadderStep(RiskLadder.LitStep);

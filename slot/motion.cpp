@@ -109,12 +109,18 @@ void StartRespin() {
 }
 
 void DrawReelOverlays() {
+  if (Game.GameMode == 1 && Game.RespinRunning == 0)
+    for (const auto& a : FeatureAnimations) DrawHighlightAnimation(a, ReelCellBox.Width, ReelCellBox.Height);
+  if (Game.RespinRunning == 1)
+    for (const auto& a : RespinAnimations) DrawHighlightAnimation(a, ReelColumnBox.Width, ReelColumnBox.Height);
+}
+
+void StepReelOverlays() {
+  // Each animation shown asks for its sound while none plays.
   if (Game.GameMode == 1) {
     if (Game.RespinRunning == 0) {
-      for (const auto& a : FeatureAnimations) {
-        DrawHighlightAnimation(a, ReelCellBox.Width, ReelCellBox.Height);
+      for (size_t i = 0; i < FeatureAnimations.size(); ++i)
         if (plat::GetSoundStatus(kFeatureSound, EffectChannel) != 1) PlayEffectOnce(kFeatureSound);
-      }
     }
     if (!FeatureAnimations.empty()) {
       if (FeatureAnimationShowing == 0) {
@@ -129,10 +135,8 @@ void DrawReelOverlays() {
     }
   }
   if (Game.RespinRunning == 1) {
-    for (const auto& a : RespinAnimations) {
-      DrawHighlightAnimation(a, ReelColumnBox.Width, ReelColumnBox.Height);
+    for (size_t i = 0; i < RespinAnimations.size(); ++i)
       if (plat::GetSoundStatus(kRespinSound, EffectChannel) != 1) PlayEffectOnce(kRespinSound);
-    }
   }
 }
 

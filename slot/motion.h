@@ -15,8 +15,10 @@ int32_t MotionCurvePosition(int reel, int32_t elapsedMs);
 void MoveReels();
 // Gives the flagged reels right of the second scatter one more turn.
 void StartRespin();
-// The feature and respin animations (game states 0 to 4).
+// The feature and respin animations (game states 0 to 4), before
+// StepReelOverlays: their sounds, and the feature animations' second.
 void DrawReelOverlays();
+void StepReelOverlays();
 
 void ResetMotionGlobals();
 

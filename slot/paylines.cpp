@@ -195,15 +195,18 @@ int32_t SymbolPayFactor(int32_t symbol) {
   }
 }
 
-int32_t GetSymbolWin(int32_t symbol, float weight) {
+int32_t SymbolWinBeforeLevel(int32_t symbol, float weight) {
   const int32_t half = Game.Bet / 2;
   const int32_t factor = SymbolPayFactor(symbol);
   const int32_t n = weight < 0.5f ? 0 : 1 + static_cast<int32_t>(std::nearbyint(weight - 1.0f));
   int32_t amount = n * factor * half;
   if (weight == 0.1f) amount += Game.Bet;
-  if (Game.GameMode == 1) Game.FreeGamesWin += amount;
-  if (Game.Level == 5) amount *= 2;
   return amount;
+}
+
+int32_t GetSymbolWin(int32_t symbol, float weight) {
+  const int32_t amount = SymbolWinBeforeLevel(symbol, weight);
+  return Game.Level == 5 ? amount * 2 : amount;
 }
 
 bool LineUnpaid(const PaylineRecord& line) { return line.WinAdded == 0; }
@@ -217,6 +220,8 @@ bool UnpaidLinesListed() {
 void PayUnpaidLine(PaylineRecord& line) {
   if (!LineUnpaid(line)) return;
   line.WinAdded = 1;
+  // The free games' total counts the pay before the level doubles it.
+  if (Game.GameMode == 1) Game.FreeGamesWin += SymbolWinBeforeLevel(line.WinSymbol, line.PayWeight);
   const int32_t amount = GetSymbolWin(line.WinSymbol, line.PayWeight);
   Game.PendingWin += amount;
   if (Game.BigWinActive == 1) AddToCount(Game.BigWinAmount, amount);

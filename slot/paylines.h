@@ -29,6 +29,8 @@ struct PaylineRecord {
   int32_t LineColour[3] = {};
   int32_t LineCells[5] = {};
   int32_t RunFlags[5] = {};
+
+  bool operator==(const PaylineRecord&) const = default;
 };
 
 // An ordered list with a current element, as the presentation walks it.
@@ -78,9 +80,10 @@ int32_t SubstituteWildsOnLine(const std::string& lineText, int32_t lineNumber);
 std::string LineText(const int32_t* symbols, int32_t length);
 // Pay factor K of a symbol (0 for anything outside 0..11).
 int32_t SymbolPayFactor(int32_t symbol);
-// Amount of a line in hundredths at the current bet, level and mode; in free
-// games it also adds the undoubled amount to FreeGamesWin.
+// Amount of a line in hundredths at the current bet and level, and the same
+// before level 5 doubles it (what the free games' total counts).
 int32_t GetSymbolWin(int32_t symbol, float weight);
+int32_t SymbolWinBeforeLevel(int32_t symbol, float weight);
 // A line whose win is not yet in the pending win (WinAdded 0).
 bool LineUnpaid(const PaylineRecord& line);
 // True while Paylines holds such a line.

@@ -113,9 +113,13 @@ void BeginPrizeDrawRun() {
   DrawLaps = 0;
 }
 
-void RunPrizeDraw() {
+void StepPrizeDraw() {
   if (GameState < kStateDrawReady || GameState > kStatePrizeWon) return;
   StepDraw();
+}
+
+void DrawPrizeDrawPicture() {
+  if (GameState < kStateDrawReady || GameState > kStatePrizeWon) return;
   const int32_t picture = kFirstPrizePicture + DrawPicture;
   SetSpriteSize(picture, 1013.0f, 500.0f);
   DrawSprite(picture, static_cast<float>(114 - ReelWindowBox.OffsetX),

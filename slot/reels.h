@@ -31,6 +31,8 @@ struct ReelRecord {
   int32_t Position = 0;
   float Alpha = 0.0f;
   int32_t Strip[kStripLength + 1] = {};
+
+  bool operator==(const ReelRecord&) const = default;
 };
 
 extern ReelRecord Reels[kReelCount];

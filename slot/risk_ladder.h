@@ -15,6 +15,8 @@ struct RiskLadderRecord {
   int32_t HeldStep = 0;
   int32_t LadderActive = 0;  // a gamble runs
   int32_t BlinkPhase = 0;
+
+  bool operator==(const RiskLadderRecord&) const = default;
 };
 
 extern RiskLadderRecord RiskLadder;

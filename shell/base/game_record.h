@@ -50,6 +50,8 @@ struct GameRecord {
   int32_t ScreenWidth = 0;
   int32_t ScreenHeight = 0;
   int32_t TargetFrameRate = 0;
+
+  bool operator==(const GameRecord&) const = default;
 };
 
 // Start values that do not come from the files (the settings load applies
