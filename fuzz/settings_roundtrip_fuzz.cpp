@@ -1,8 +1,6 @@
 // The settings file through a load and the normal end's write-back: the
 // written file loads as the same settings, and writing those back again
 // changes no byte.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -36,10 +34,7 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
   return bytes;
 }
 
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "settings roundtrip: %s\n", what);
-  std::abort();
-}
+[[noreturn]] void Fail(const char* what) { fuzz::Finding("settings roundtrip", what); }
 
 }  // namespace
 

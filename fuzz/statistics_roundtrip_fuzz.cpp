@@ -2,8 +2,6 @@
 // container with the room it needs, and any statistics block through the
 // file as the save writes it and the load reads it.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,10 +14,7 @@ using namespace zv;
 
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "statistics roundtrip: %s\n", what);
-  std::abort();
-}
+[[noreturn]] void Fail(const char* what) { fuzz::Finding("statistics roundtrip", what); }
 
 }  // namespace
 

@@ -43,6 +43,16 @@ class StatisticsTest : public SettingsFixture {
     plat::ReadFile(StatsPath(), b);
     return b;
   }
+
+  // The record as a start without a file leaves it.
+  void ExpectStartValues() {
+    EXPECT_EQ(Game.Points, 1000);
+    EXPECT_EQ(Game.FunPoints, 5000);
+    EXPECT_EQ(Game.LastDrawDate, "0");
+    EXPECT_EQ(Game.TotalBet, 0);
+    EXPECT_EQ(Game.TotalWon, 0);
+    EXPECT_EQ(Game.DrawAvailable, 1);
+  }
 };
 
 TEST_F(StatisticsTest, PointsAreReadAsSinglePrecisionAndRoundedHalfToEven) {
@@ -98,12 +108,7 @@ TEST_F(StatisticsTest, MissingEmptyOrFolderFileGivesStartValues) {
     std::system(("rm -rf '" + StatsPath() + "'").c_str());
     c.make(StatsPath());
     Restart();
-    EXPECT_EQ(Game.Points, 1000);
-    EXPECT_EQ(Game.FunPoints, 5000);
-    EXPECT_EQ(Game.LastDrawDate, "0");
-    EXPECT_EQ(Game.TotalBet, 0);
-    EXPECT_EQ(Game.TotalWon, 0);
-    EXPECT_EQ(Game.DrawAvailable, 1);
+    ExpectStartValues();
     if (!c.writtenAtOnce) continue;
     StatisticsBlock b{};
     ASSERT_EQ(ReadPackedFile(StatsPath(), b), PackedRead::Ok);
@@ -187,12 +192,7 @@ TEST_F(StatisticsTest, DamagedFilesAreSetAsideAndTheGameStartsWithTheStartValues
     Restart();
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(aside), std::string::npos) << said;
-    EXPECT_EQ(Game.Points, 1000);
-    EXPECT_EQ(Game.FunPoints, 5000);
-    EXPECT_EQ(Game.LastDrawDate, "0");
-    EXPECT_EQ(Game.TotalBet, 0);
-    EXPECT_EQ(Game.TotalWon, 0);
-    EXPECT_EQ(Game.DrawAvailable, 1);
+    ExpectStartValues();
     std::vector<uint8_t> kept;
     ASSERT_TRUE(plat::ReadFile(aside, kept));
     EXPECT_EQ(kept, c.file);
