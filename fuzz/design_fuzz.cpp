@@ -56,7 +56,6 @@ void FreshState() {
   ResetScriptEngine();
   RegisterCoreBuiltins();
   RegisterHostBuiltins(ControlScriptHost());
-  SetScriptLoopLimit(10000);
 }
 
 }  // namespace

@@ -51,8 +51,18 @@ void ReadOptionsSection(const plat::PreferencesFile& f) {
   Game.GraphicsOption = ReadGraphicsOption(f);
 }
 
-void WriteOptions(plat::PreferencesFile& f) {
+// The section the load takes its values from, so the write-back lands where
+// the next load reads: the last one named exactly "Options". Without one, the
+// name selects (without regard to case), or a new section is added.
+void SelectLoadedSection(plat::PreferencesFile& f) {
   f.SelectSection(kOptions);
+  f.StartSectionScan();
+  while (f.AdvanceSection())
+    if (f.SectionName() == kOptions) f.SelectScannedSection();
+}
+
+void WriteOptions(plat::PreferencesFile& f) {
+  SelectLoadedSection(f);
   f.WriteText("SoundMusik", plat::FormatInt(Game.MusicVolume));
   f.WriteText("SoundSFX", plat::FormatInt(Game.EffectsVolume));
   f.WriteText("Intro", plat::FormatInt(Game.IntroEnabled));
@@ -100,17 +110,28 @@ void FirstStart(const std::string& path) {
 
 }  // namespace
 
-int32_t LoadSettingsAndInitGame() {
+bool ReadSettingsFile() {
+  plat::PreferencesFile f;
+  if (!f.Open(SettingsFilePath())) return false;
+  f.StartSectionScan();
+  while (f.AdvanceSection())
+    if (f.SectionName() == kOptions) ReadOptionsSection(f);
+  f.Close();
+  return true;
+}
+
+bool WriteSettingsFileBack() {
   const std::string path = SettingsFilePath();
   plat::PreferencesFile f;
-  if (f.Open(path)) {
-    f.StartSectionScan();
-    while (f.AdvanceSection())
-      if (f.SectionName() == kOptions) ReadOptionsSection(f);
-    f.Close();
-  } else {
-    FirstStart(path);
-  }
+  if (!f.Open(path)) return true;
+  WriteOptions(f);
+  if (f.Close()) return true;
+  std::fprintf(stderr, "Zorvane: cannot write %s\n", path.c_str());
+  return false;
+}
+
+int32_t LoadSettingsAndInitGame() {
+  if (!ReadSettingsFile()) FirstStart(SettingsFilePath());
 
   LoadStatistics();
 
@@ -160,16 +181,7 @@ int32_t SaveSettingsAndClose() {
   if (plat::AppWindowExists(0)) plat::CloseAppWindow(0);
 
   bool ok = SaveStatistics();
-
-  const std::string path = SettingsFilePath();
-  plat::PreferencesFile f;
-  if (f.Open(path)) {
-    WriteOptions(f);
-    if (!f.Close()) {
-      std::fprintf(stderr, "Zorvane: cannot write %s\n", path.c_str());
-      ok = false;
-    }
-  }
+  ok = WriteSettingsFileBack() && ok;
 
   ResetSpriteLayer();
   plat::CloseSecureRandom();

@@ -10,6 +10,16 @@ namespace zv {
 // asks for the nickname and creates the file. Returns 0.
 int32_t LoadSettingsAndInitGame();
 
+// The settings file's part of the load: every section named exactly "Options"
+// in file order into the game record, so the last one decides. False when
+// there is no file.
+bool ReadSettingsFile();
+// The settings file's part of the save: the game record's settings into the
+// section the load decided by, or, without an exact "Options" section, into
+// the first of that name in any case, or a new one. An absent file is not
+// created. False when the file could not be written.
+bool WriteSettingsFileBack();
+
 // Anything the player has won but not yet taken (a running gamble, a pending
 // win with its unshown lines, running count-ups) goes into the points.
 void SettleWinningsForShutdown();
