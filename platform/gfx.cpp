@@ -1,6 +1,15 @@
 #include "platform/gfx.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include <algorithm>
 #include <cmath>
@@ -15,15 +24,25 @@
 namespace plat {
 namespace {
 
+// The textures with alpha: the format SDL's per-pixel blending has SIMD
+// blitters for, onto a back buffer of the same colour masks.
+constexpr Uint32 kBlendFormat = SDL_PIXELFORMAT_ARGB8888;
+
 struct Texture {
-  Image image;  // kept so the texture outlives a screen and comes back on the next
+  int width = 0, height = 0;
+  // Decoded, in the ARGB8888 words SDL's textures take, until the SDL texture
+  // is made from them; then only kept when there is no file to read again.
+  std::vector<uint8_t> argb;
   SDL_Texture* sdl = nullptr;
   bool opaque = false;  // every pixel's alpha is 255
+  // Where the picture is read again when a later screen must make it anew,
+  // and what a failure there says.
+  std::string file, failureText;
 };
 
-bool AllOpaque(const Image& image) {
-  for (size_t i = 3; i < image.rgba.size(); i += 4)
-    if (image.rgba[i] != 255) return false;
+bool AllOpaque(const std::vector<uint8_t>& argb) {
+  for (size_t i = 3; i < argb.size(); i += 4)
+    if (argb[i] != 255) return false;
   return true;
 }
 
@@ -39,12 +58,36 @@ struct Screen {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* target = nullptr;
   SDL_Texture* white = nullptr;  // for quads without a texture
+  // The back buffer's format: the window's own where the renderer has it, so
+  // presenting is a plain copy and not a conversion of every pixel.
+  Uint32 format = kBlendFormat;
 };
 Screen g_screen;
-constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
 int g_pace = 0;
 bool g_paceStarted = false;
 uint32_t g_lastPresent = 0;
+
+std::function<void(const std::string&)> g_remakeFailure;
+
+// The decoded pixels again, from the texture's file; a failure there goes to
+// the remake-failure handler.
+bool Reload(Texture& t) {
+  Image img;
+  std::vector<uint8_t> bytes;
+  if (!t.file.empty() && ReadFile(t.file, bytes) &&
+      DecodeImage(bytes.data(), bytes.size(), img, PixelOrder::Bgra) && img.width == t.width &&
+      img.height == t.height) {
+    t.argb = std::move(img.rgba);
+    return true;
+  }
+  if (g_remakeFailure) g_remakeFailure(t.failureText);
+  return false;
+}
+
+// Pixels that can be read again from their file are not kept beside SDL's.
+void DropPixelsIfRemakeable(Texture& t) {
+  if (t.sdl && !t.file.empty()) std::vector<uint8_t>().swap(t.argb);
+}
 
 // The texture's record with its SDL texture made, or null.
 Texture* OnScreen(TextureId id) {
@@ -52,38 +95,116 @@ Texture* OnScreen(TextureId id) {
   if (it == g_textures.end() || !g_screen.renderer) return nullptr;
   Texture& t = it->second;
   if (!t.sdl) {
-    // In the back buffer's own format: the software renderer then blends
-    // with its fast blitters instead of converting every pixel every frame.
-    const int pitch = t.image.width * 4;
-    std::vector<uint8_t> argb(t.image.rgba.size());
-    if (SDL_ConvertPixels(t.image.width, t.image.height, SDL_PIXELFORMAT_ABGR8888,
-                          t.image.rgba.data(), pitch, kScreenFormat, argb.data(), pitch) != 0)
-      return nullptr;
-    t.sdl = SDL_CreateTexture(g_screen.renderer, kScreenFormat, SDL_TEXTUREACCESS_STATIC,
-                              t.image.width, t.image.height);
+    if (t.argb.empty() && !Reload(t)) return nullptr;
+    // Opaque pictures in the back buffer's own format are copied and faded by
+    // SDL's plain and SIMD blitters; the others in the format of its fast
+    // per-pixel blending.
+    const Uint32 format = t.opaque ? g_screen.format : kBlendFormat;
+    t.sdl = SDL_CreateTexture(g_screen.renderer, format, SDL_TEXTUREACCESS_STATIC, t.width,
+                              t.height);
     if (!t.sdl) return nullptr;
-    SDL_UpdateTexture(t.sdl, nullptr, argb.data(), pitch);
+    SDL_UpdateTexture(t.sdl, nullptr, t.argb.data(), t.width * 4);
     SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
-    t.opaque = AllOpaque(t.image);
+    DropPixelsIfRemakeable(t);
   }
   return &t;
+}
+
+TextureId AddTexture(Image&& image) {
+  TextureId id = g_nextTexture++;
+  Texture& t = g_textures[id];
+  t.width = image.width;
+  t.height = image.height;
+  t.argb = std::move(image.rgba);
+  t.opaque = AllOpaque(t.argb);
+  return id;
 }
 
 // llvmpipe and its kin rasterise OpenGL on the processor, in many threads:
 // the idle game cost some two cores that way, where SDL's own software
 // renderer draws the same picture for a tenth of that.
-bool DrawsOpenGlOnTheProcessor(SDL_Renderer* r) {
+bool IsProcessorOpenGl(const char* glRenderer) {
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (std::strstr(glRenderer, soft)) return true;
+  return false;
+}
+
+// The OpenGL renderer's name of a renderer SDL made ("" when it is no OpenGL
+// one or does not say).
+std::string OpenGlRendererName(SDL_Renderer* r) {
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return {};
   using GetString = const unsigned char* (*)(unsigned);
   auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (!getString) return false;
+  if (!getString) return {};
   const unsigned kGlRenderer = 0x1F01;
   const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
-  if (!name) return false;
-  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
-    if (std::strstr(name, soft)) return true;
-  return false;
+  return name ? name : "";
+}
+
+// Asking OpenGL its renderer's name loads the driver (libLLVM for llvmpipe,
+// some 50 MiB, and its threads) for the life of the process. A child asks
+// instead, started before SDL in the parent so that it shares nothing with
+// it, and reports the name through a pipe.
+struct RendererProbe {
+  pid_t child = -1;
+  int pipe = -1;
+  bool answered = false;
+  bool processorOpenGl = false;
+};
+RendererProbe g_probe;
+
+[[noreturn]] void RunProbeChild(int out) {
+  std::string answer = "?";
+  if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+    if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN)) {
+      if (SDL_Renderer* r =
+              SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE))
+        answer = OpenGlRendererName(r);
+    }
+  }
+  answer += '\n';
+  ssize_t ignored = ::write(out, answer.data(), answer.size());
+  (void)ignored;
+  ::_exit(0);  // nothing of the parent's to flush or free
+}
+
+// Whether the accelerated renderer would draw OpenGL on the processor, from
+// the child's answer; false when there is no answer.
+bool ProbeSaysProcessorOpenGl() {
+  if (g_probe.answered) return g_probe.processorOpenGl;
+  g_probe.answered = true;
+  if (g_probe.child < 0) return false;
+  std::string answer;
+  char buf[256];
+  for (;;) {
+    ssize_t n = ::read(g_probe.pipe, buf, sizeof buf);
+    if (n > 0) {
+      answer.append(buf, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    break;
+  }
+  ::close(g_probe.pipe);
+  while (::waitpid(g_probe.child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  g_probe.child = -1;
+  g_probe.processorOpenGl = IsProcessorOpenGl(answer.c_str());
+  return g_probe.processorOpenGl;
+}
+
+// The window's own format when it is one of the 32-bit ones with the blend
+// format's colour masks (so blending stays on the fast blitters) and the
+// renderer takes it; else the blend format.
+Uint32 BackBufferFormat(SDL_Renderer* r, SDL_Window* w) {
+  const Uint32 own = SDL_GetWindowPixelFormat(w);
+  if (own != SDL_PIXELFORMAT_RGB888 && own != SDL_PIXELFORMAT_ARGB8888) return kBlendFormat;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0) return kBlendFormat;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    if (info.texture_formats[i] == own) return own;
+  return kBlendFormat;
 }
 
 void DropSdlTextures() {
@@ -95,27 +216,79 @@ void DropSdlTextures() {
 
 }  // namespace
 
+namespace internal {
+
+void StartRendererProbe() {
+  if (g_probe.child >= 0 || g_probe.answered) return;
+  if (std::getenv("SDL_RENDER_DRIVER")) return;
+  // The dummy driver has no OpenGL to ask about.
+  if (const char* v = std::getenv("SDL_VIDEODRIVER"); v && ::strcasecmp(v, "dummy") == 0) return;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    RunProbeChild(fds[1]);
+  }
+  ::close(fds[1]);
+  if (pid < 0) {
+    ::close(fds[0]);
+    return;
+  }
+  g_probe.child = pid;
+  g_probe.pipe = fds[0];
+}
+
+}  // namespace internal
+
 TextureId CreateTexture(const Image& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
     return 0;
-  TextureId id = g_nextTexture++;
-  g_textures[id].image = image;
-  return id;
+  Image argb;
+  argb.width = image.width;
+  argb.height = image.height;
+  argb.order = PixelOrder::Bgra;
+  argb.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+  const bool swap = image.order == PixelOrder::Rgba;
+  for (size_t i = 0; i < argb.rgba.size(); i += 4) {
+    argb.rgba[i] = image.rgba[i + (swap ? 2 : 0)];
+    argb.rgba[i + 1] = image.rgba[i + 1];
+    argb.rgba[i + 2] = image.rgba[i + (swap ? 0 : 2)];
+    argb.rgba[i + 3] = image.rgba[i + 3];
+  }
+  return AddTexture(std::move(argb));
 }
 
 TextureId LoadTextureFromMemory(const void* data, size_t size) {
   Image img;
-  if (!DecodeImage(data, size, img)) return 0;
-  TextureId id = g_nextTexture++;
-  g_textures[id].image = std::move(img);
-  return id;
+  if (!DecodeImage(data, size, img, PixelOrder::Bgra)) return 0;
+  return AddTexture(std::move(img));
 }
 
 TextureId LoadTextureFile(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!ReadFile(path, bytes)) return 0;
   return LoadTextureFromMemory(bytes.data(), bytes.size());
+}
+
+void SetTextureSource(TextureId tex, const std::string& file, const std::string& failureText) {
+  auto it = g_textures.find(tex);
+  if (it == g_textures.end()) return;
+  it->second.file = file;
+  it->second.failureText = failureText;
+  // Made now while a screen is open, so the decoded pixels go at once.
+  if (OnScreen(tex)) DropPixelsIfRemakeable(it->second);
+}
+
+void SetTextureRemakeFailure(std::function<void(const std::string& failureText)> handler) {
+  g_remakeFailure = std::move(handler);
+}
+
+bool TextureKeepsPixels(TextureId tex) {
+  auto it = g_textures.find(tex);
+  return it != g_textures.end() && !it->second.argb.empty();
 }
 
 void FreeTexture(TextureId tex) {
@@ -127,12 +300,12 @@ void FreeTexture(TextureId tex) {
 
 int GetTextureWidth(TextureId tex) {
   auto it = g_textures.find(tex);
-  return it == g_textures.end() ? 0 : it->second.image.width;
+  return it == g_textures.end() ? 0 : it->second.width;
 }
 
 int GetTextureHeight(TextureId tex) {
   auto it = g_textures.find(tex);
-  return it == g_textures.end() ? 0 : it->second.image.height;
+  return it == g_textures.end() ? 0 : it->second.height;
 }
 
 QuadId CreateQuad(TextureId tex) {
@@ -186,8 +359,8 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
   SDL_Texture* tex = q->texture ? (t ? t->sdl : nullptr) : g_screen.white;
   if (!tex) return;
   const QuadCorner* c = d.corner;
-  int tw = t ? t->image.width : 1;
-  int th = t ? t->image.height : 1;
+  int tw = t ? t->width : 1;
+  int th = t ? t->height : 1;
   bool oneColour = c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color;
   bool upright = c[0].rhw == c[1].rhw && c[0].rhw == c[2].rhw && c[0].rhw == c[3].rhw &&
                  c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
@@ -282,15 +455,21 @@ bool OpenScreen(int windowNumber, int width, int height) {
   CloseScreen();
   SDL_Window* w = internal::WindowHandle(windowNumber);
   if (!w || width <= 0 || height <= 0) return false;
-  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && DrawsOpenGlOnTheProcessor(r)) {
+  // A driver named in SDL_RENDER_DRIVER is taken as named.
+  const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  SDL_Renderer* r = nullptr;
+  if (named || !ProbeSaysProcessorOpenGl())
+    r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  // Without the child's answer (or with a real one) the renderer is asked
+  // itself; an OpenGL renderer has its driver loaded by now anyway.
+  if (r && !named && IsProcessorOpenGl(OpenGlRendererName(r).c_str())) {
     SDL_DestroyRenderer(r);
     r = nullptr;
   }
   if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!r) return false;
-  SDL_Texture* target =
-      SDL_CreateTexture(r, kScreenFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+  const Uint32 format = BackBufferFormat(r, w);
+  SDL_Texture* target = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!target) {
     SDL_DestroyRenderer(r);
     return false;
@@ -303,7 +482,7 @@ bool OpenScreen(int windowNumber, int width, int height) {
     SDL_UpdateTexture(white, nullptr, &px, 4);
     SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
   }
-  g_screen = Screen{windowNumber, width, height, r, target, white};
+  g_screen = Screen{windowNumber, width, height, r, target, white, format};
   SDL_SetRenderTarget(r, target);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
@@ -337,11 +516,15 @@ void PresentScreen() {
   if (g_screen.renderer) {
     SDL_Renderer* r = g_screen.renderer;
     SDL_SetRenderTarget(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     // Unscaled at the top-left of the inner area; a smaller window cuts it.
+    // Only a window larger than the screen and its menu bar shows the clear.
     int menu = MenuBarHeight(g_screen.window);
     SDL_Rect dst{0, menu, g_screen.width, g_screen.height};
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(r, &outW, &outH) != 0 || outW > dst.w || outH > menu + dst.h) {
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_RenderClear(r);
+    }
     SDL_RenderCopy(r, g_screen.target, nullptr, &dst);
     internal::DrawMenuBar(r, g_screen.window);
     SDL_RenderPresent(r);

@@ -132,6 +132,7 @@ int VirtualKeyOf(int sdlKeycode) {
 bool StartPlatform() {
   if (g_started) return true;
   internal::PreferPlainWindowSurfaces();
+  internal::StartRendererProbe();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
   SDL_StartTextInput();
   g_started = true;
