@@ -61,6 +61,7 @@ struct Screen {
   // The back buffer's format: the window's own where the renderer has it, so
   // presenting is a plain copy and not a conversion of every pixel.
   Uint32 format = kBlendFormat;
+  bool software = false;  // SDL's own software renderer
 };
 Screen g_screen;
 int g_pace = 0;
@@ -207,7 +208,91 @@ Uint32 BackBufferFormat(SDL_Renderer* r, SDL_Window* w) {
   return kBlendFormat;
 }
 
+// The software renderer scales and tints a picture in one generic loop per
+// pixel each time it draws it; a picture drawn again and again at one size
+// and tint (the controls' panels, text) is made once at that size and tint
+// and then blended unscaled, on SDL's fast per-pixel blitter. The rounding
+// of the blend differs from the one-step loop by a level or two. Entries
+// are made on a picture's second frame in a row and go when a frame passes
+// without it.
+struct CacheKey {
+  TextureId texture;
+  int sx, sy, sw, sh, w, h;
+  uint32_t rgb;
+  auto operator<=>(const CacheKey&) const = default;
+};
+struct CacheEntry {
+  SDL_Texture* sdl = nullptr;
+  uint64_t lastFrame = 0;
+};
+std::map<CacheKey, CacheEntry> g_cache;
+std::map<CacheKey, uint64_t> g_seen;  // drawn, not cached yet: the last frame
+uint64_t g_frame = 0;
+constexpr size_t kMaxCacheEntries = 4096;
+constexpr int kMaxCachedSide = 1024;
+
+void DropCache() {
+  for (auto& [k, e] : g_cache)
+    if (e.sdl) SDL_DestroyTexture(e.sdl);
+  g_cache.clear();
+  g_seen.clear();
+}
+
+// Entries and sightings not drawn in the frame just ended go.
+void AgeCache() {
+  for (auto it = g_cache.begin(); it != g_cache.end();) {
+    if (it->second.lastFrame + 1 < g_frame) {
+      if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+      it = g_cache.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(g_seen, [](const auto& kv) { return kv.second + 1 < g_frame; });
+}
+
+bool DrawFromCache(TextureId id, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                   uint32_t col) {
+  if (!g_screen.software) return false;
+  // The software renderer draws at whole pixels, cutting the fractions off.
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  const uint32_t rgb = col & 0x00FFFFFF;
+  if ((w == src.w && h == src.h && rgb == 0x00FFFFFF) || w <= 0 || h <= 0 ||
+      w > kMaxCachedSide || h > kMaxCachedSide)
+    return false;
+  const CacheKey key{id, src.x, src.y, src.w, src.h, w, h, rgb};
+  auto it = g_cache.find(key);
+  if (it == g_cache.end()) {
+    auto seen = g_seen.find(key);
+    if (seen == g_seen.end() || seen->second + 1 < g_frame || g_cache.size() >= kMaxCacheEntries) {
+      g_seen[key] = g_frame;
+      return false;
+    }
+    g_seen.erase(seen);
+    SDL_Renderer* r = g_screen.renderer;
+    SDL_Texture* made = SDL_CreateTexture(r, kBlendFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!made) return false;
+    SDL_SetTextureColorMod(tex, static_cast<Uint8>(col >> 16), static_cast<Uint8>(col >> 8),
+                           static_cast<Uint8>(col));
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(r, made);
+    SDL_Rect all{0, 0, w, h};
+    SDL_RenderCopy(r, tex, &src, &all);
+    SDL_SetRenderTarget(r, g_screen.target);
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    it = g_cache.emplace(key, CacheEntry{made, g_frame}).first;
+  }
+  it->second.lastFrame = g_frame;
+  SDL_Texture* made = it->second.sdl;
+  SDL_SetTextureAlphaMod(made, static_cast<Uint8>(col >> 24));
+  SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+  SDL_RenderCopyF(g_screen.renderer, made, nullptr, &at);
+  return true;
+}
+
 void DropSdlTextures() {
+  DropCache();
   for (auto& [id, t] : g_textures) {
     if (t.sdl) SDL_DestroyTexture(t.sdl);
     t.sdl = nullptr;
@@ -391,6 +476,7 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
     // would, and the software renderer copies it without blending each pixel.
     const bool cover = (col >> 24) == 255 && t && t->opaque;
     SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (flip == SDL_FLIP_NONE && !cover && DrawFromCache(q->texture, tex, src, dst, col)) return;
     // The software renderer's flipping copy goes through a scratch surface
     // each time; the plain copy blits directly.
     if (flip == SDL_FLIP_NONE)
@@ -482,7 +568,9 @@ bool OpenScreen(int windowNumber, int width, int height) {
     SDL_UpdateTexture(white, nullptr, &px, 4);
     SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
   }
-  g_screen = Screen{windowNumber, width, height, r, target, white, format};
+  SDL_RendererInfo info;
+  const bool software = SDL_GetRendererInfo(r, &info) == 0 && std::strcmp(info.name, "software") == 0;
+  g_screen = Screen{windowNumber, width, height, r, target, white, format, software};
   SDL_SetRenderTarget(r, target);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
@@ -504,6 +592,8 @@ bool ScreenOpen() { return g_screen.renderer != nullptr; }
 
 void BeginScene() {
   if (!g_screen.renderer) return;
+  ++g_frame;
+  AgeCache();
   SDL_SetRenderTarget(g_screen.renderer, g_screen.target);
   SDL_SetRenderDrawBlendMode(g_screen.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(g_screen.renderer, 0, 0, 0, 255);
