@@ -96,6 +96,38 @@ TEST_F(ScreenTest, QuadsInPerspectiveCoverTheirCorners) {
   FreeQuad(q);
 }
 
+// A picture drawn frame after frame at one size and tint is drawn from a
+// copy made at that size and tint: a change of either must show at once.
+TEST_F(ScreenTest, ScaledTintedPicturesFollowTheirTintSizeAndAlphaFrameAfterFrame) {
+  struct Frame {
+    uint32_t colour;
+    float right;  // the quad covers 0..right, 0..16 (the texture is 4 x 4)
+    int alpha;
+    uint32_t at4, at20;  // what (4, 4) and (20, 4) show
+  } frames[] = {
+      {0x00FF00, 16, 255, 0x00FF00, 0},        {0x00FF00, 16, 255, 0x00FF00, 0},
+      {0x00FF00, 16, 255, 0x00FF00, 0},        {0xFF0000, 16, 255, 0xFF0000, 0},
+      {0xFF0000, 16, 255, 0xFF0000, 0},        {0xFF0000, 24, 255, 0xFF0000, 0xFF0000},
+      {0xFF0000, 24, 255, 0xFF0000, 0xFF0000}, {0xFF0000, 16, 128, 0x800000, 0},
+      {0xFF0000, 16, 128, 0x800000, 0},        {0x0000FF, 16, 255, 0x0000FF, 0},
+  };
+  int n = 0;
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(n++);
+    BeginScene();
+    QuadId q = Quad(0, 0, f.right, 16, f.colour);
+    DrawQuad(q, 0, 0, f.alpha);
+    FreeQuad(q);
+    for (auto [x, want] : {std::pair{4, f.at4}, std::pair{20, f.at20}}) {
+      const uint32_t got = At(x, 4);
+      for (int shift : {16, 8, 0})  // the copy's blend rounds a level or two apart
+        EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 3)
+            << std::hex << "at " << x << ": " << got;
+    }
+    EXPECT_EQ(At(4, 14), 0u) << "the texture's see-through row stays see-through";
+  }
+}
+
 TEST_F(ScreenTest, TexturesComeBackAfterTheScreenIsReopened) {
   CloseScreen();
   ASSERT_TRUE(OpenScreen(0, 128, 64));
