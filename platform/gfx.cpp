@@ -208,17 +208,17 @@ Uint32 BackBufferFormat(SDL_Renderer* r, SDL_Window* w) {
   return kBlendFormat;
 }
 
-// The software renderer scales and tints a picture in one generic loop per
-// pixel each time it draws it; a picture drawn again and again at one size
-// and tint (the controls' panels, text) is made once at that size and tint
-// and then blended unscaled, on SDL's fast per-pixel blitter. The rounding
-// of the blend differs from the one-step loop by a level or two. Entries
-// are made on a picture's second frame in a row and go when a frame passes
+// The software renderer scales, tints and fades a picture in one generic
+// loop per pixel each time it draws it; a picture drawn again and again at
+// one size, tint and alpha (the controls' panels, text) is made once so and
+// then blended unscaled, on SDL's fast per-pixel blitter. The rounding of
+// the blend differs from the one-step loop by a level or two. Entries are
+// made on a picture's second frame in a row and go when a frame passes
 // without it.
 struct CacheKey {
   TextureId texture;
   int sx, sy, sw, sh, w, h;
-  uint32_t rgb;
+  uint32_t colour;  // tint and alpha
   auto operator<=>(const CacheKey&) const = default;
 };
 struct CacheEntry {
@@ -256,11 +256,10 @@ bool DrawFromCache(TextureId id, SDL_Texture* tex, const SDL_Rect& src, const SD
   if (!g_screen.software) return false;
   // The software renderer draws at whole pixels, cutting the fractions off.
   const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-  const uint32_t rgb = col & 0x00FFFFFF;
-  if ((w == src.w && h == src.h && rgb == 0x00FFFFFF) || w <= 0 || h <= 0 ||
+  if ((w == src.w && h == src.h && (col & 0x00FFFFFF) == 0x00FFFFFF) || w <= 0 || h <= 0 ||
       w > kMaxCachedSide || h > kMaxCachedSide)
     return false;
-  const CacheKey key{id, src.x, src.y, src.w, src.h, w, h, rgb};
+  const CacheKey key{id, src.x, src.y, src.w, src.h, w, h, col};
   auto it = g_cache.find(key);
   if (it == g_cache.end()) {
     auto seen = g_seen.find(key);
@@ -274,7 +273,7 @@ bool DrawFromCache(TextureId id, SDL_Texture* tex, const SDL_Rect& src, const SD
     if (!made) return false;
     SDL_SetTextureColorMod(tex, static_cast<Uint8>(col >> 16), static_cast<Uint8>(col >> 8),
                            static_cast<Uint8>(col));
-    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(col >> 24));
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SDL_SetRenderTarget(r, made);
     SDL_Rect all{0, 0, w, h};
@@ -285,14 +284,56 @@ bool DrawFromCache(TextureId id, SDL_Texture* tex, const SDL_Rect& src, const SD
   }
   it->second.lastFrame = g_frame;
   SDL_Texture* made = it->second.sdl;
-  SDL_SetTextureAlphaMod(made, static_cast<Uint8>(col >> 24));
   SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
   SDL_RenderCopyF(g_screen.renderer, made, nullptr, &at);
   return true;
 }
 
+// A picture with alpha of its own, faded as a whole (the reels while they
+// spin), also goes through that generic loop, and with another alpha every
+// frame there is nothing to keep. The fade is applied by a copy into a
+// scratch texture instead (the lighter loop that only multiplies the alpha),
+// and the result blended on the fast blitter; the same rounding as above.
+SDL_Texture* g_scratch = nullptr;
+int g_scratchW = 0, g_scratchH = 0;
+
+void DropScratch() {
+  if (g_scratch) SDL_DestroyTexture(g_scratch);
+  g_scratch = nullptr;
+  g_scratchW = g_scratchH = 0;
+}
+
+bool DrawFaded(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, uint32_t col) {
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if (!g_screen.software || (col >> 24) == 255 || (col & 0x00FFFFFF) != 0x00FFFFFF ||
+      w != src.w || h != src.h)
+    return false;
+  SDL_Renderer* r = g_screen.renderer;
+  if (w > g_scratchW || h > g_scratchH) {
+    const int sw = std::max(w, g_scratchW), sh = std::max(h, g_scratchH);
+    DropScratch();
+    g_scratch = SDL_CreateTexture(r, kBlendFormat, SDL_TEXTUREACCESS_TARGET, sw, sh);
+    if (!g_scratch) return false;
+    g_scratchW = sw;
+    g_scratchH = sh;
+    SDL_SetTextureBlendMode(g_scratch, SDL_BLENDMODE_BLEND);
+  }
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(col >> 24));
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  // Changing the target runs what is queued, so the scratch's last use is
+  // drawn before it is written again.
+  SDL_SetRenderTarget(r, g_scratch);
+  const SDL_Rect part{0, 0, w, h};
+  SDL_RenderCopy(r, tex, &src, &part);
+  SDL_SetRenderTarget(r, g_screen.target);
+  SDL_RenderCopyF(r, g_scratch, &part, &dst);
+  return true;
+}
+
 void DropSdlTextures() {
   DropCache();
+  DropScratch();
   for (auto& [id, t] : g_textures) {
     if (t.sdl) SDL_DestroyTexture(t.sdl);
     t.sdl = nullptr;
@@ -476,7 +517,9 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
     // would, and the software renderer copies it without blending each pixel.
     const bool cover = (col >> 24) == 255 && t && t->opaque;
     SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (flip == SDL_FLIP_NONE && !cover && DrawFromCache(q->texture, tex, src, dst, col)) return;
+    if (flip == SDL_FLIP_NONE && !cover && t && !t->opaque &&
+        (DrawFromCache(q->texture, tex, src, dst, col) || DrawFaded(tex, src, dst, col)))
+      return;
     // The software renderer's flipping copy goes through a scratch surface
     // each time; the plain copy blits directly.
     if (flip == SDL_FLIP_NONE)
