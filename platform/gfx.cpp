@@ -331,6 +331,18 @@ bool DrawFaded(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, uint
   return true;
 }
 
+// The scene's clear to black waits for the first drawing: an opaque
+// picture over the whole screen (the background) leaves nothing of it.
+bool g_clearPending = false;
+
+void ClearIfPending() {
+  if (!g_clearPending || !g_screen.renderer) return;
+  g_clearPending = false;
+  SDL_SetRenderDrawBlendMode(g_screen.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(g_screen.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(g_screen.renderer);
+}
+
 void DropSdlTextures() {
   DropCache();
   DropScratch();
@@ -516,6 +528,13 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
     // An opaque picture drawn in full covers what is below exactly as a blend
     // would, and the software renderer copies it without blending each pixel.
     const bool cover = (col >> 24) == 255 && t && t->opaque;
+    // Whole pixels, as the software renderer places them.
+    if (cover && flip == SDL_FLIP_NONE && dst.x <= 0 && dst.y <= 0 &&
+        static_cast<int>(dst.x) + static_cast<int>(dst.w) >= g_screen.width &&
+        static_cast<int>(dst.y) + static_cast<int>(dst.h) >= g_screen.height &&
+        dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y))
+      g_clearPending = false;
+    ClearIfPending();
     SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (flip == SDL_FLIP_NONE && !cover && t && !t->opaque &&
         (DrawFromCache(q->texture, tex, src, dst, col) || DrawFaded(tex, src, dst, col)))
@@ -529,6 +548,7 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
                         static_cast<SDL_RendererFlip>(flip));
     return;
   }
+  ClearIfPending();
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -638,14 +658,13 @@ void BeginScene() {
   ++g_frame;
   AgeCache();
   SDL_SetRenderTarget(g_screen.renderer, g_screen.target);
-  SDL_SetRenderDrawBlendMode(g_screen.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(g_screen.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(g_screen.renderer);
+  g_clearPending = true;
 }
 
 void EndScene() {}
 
 void PresentScreen() {
+  ClearIfPending();
   if (g_screen.renderer) {
     SDL_Renderer* r = g_screen.renderer;
     SDL_SetRenderTarget(r, nullptr);
@@ -686,6 +705,7 @@ int FramePace() { return g_pace; }
 
 bool ReadScreen(Image& out) {
   if (!g_screen.renderer) return false;
+  ClearIfPending();
   SDL_SetRenderTarget(g_screen.renderer, g_screen.target);
   out.width = g_screen.width;
   out.height = g_screen.height;
