@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,6 +156,7 @@ struct RendererProbe {
   bool processorOpenGl = false;
 };
 RendererProbe g_probe;
+constexpr uint32_t kProbeWaitMs = 5000;
 
 [[noreturn]] void RunProbeChild(int out) {
   std::string answer = "?";
@@ -178,7 +181,19 @@ bool ProbeSaysProcessorOpenGl() {
   if (g_probe.child < 0) return false;
   std::string answer;
   char buf[256];
+  // A child that hangs (a driver stuck on its display) is given up on; the
+  // renderer is then asked in this process, as without the child.
+  const uint32_t deadline = SDL_GetTicks() + kProbeWaitMs;
   for (;;) {
+    const int left = static_cast<int>(deadline - SDL_GetTicks());
+    pollfd p{g_probe.pipe, POLLIN, 0};
+    const int ready = left > 0 ? ::poll(&p, 1, left) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) {
+      ::kill(g_probe.child, SIGKILL);
+      answer.clear();
+      break;
+    }
     ssize_t n = ::read(g_probe.pipe, buf, sizeof buf);
     if (n > 0) {
       answer.append(buf, static_cast<size_t>(n));

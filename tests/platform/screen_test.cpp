@@ -5,7 +5,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <SDL.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "platform/gfx.h"
+#include "platform/internal.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -136,6 +144,30 @@ TEST_F(ScreenTest, TexturesComeBackAfterTheScreenIsReopened) {
   DrawQuad(q, 0, 0, 255);
   EXPECT_EQ(At(4, 4), 0xFFFFFFu);
   FreeQuad(q);
+}
+
+// Where the only OpenGL draws on the processor the screen takes SDL's
+// software renderer; finding that out must leave none of that OpenGL in the
+// process (for llvmpipe: libLLVM, some 50 MiB, and a pool of threads, for
+// the game's whole life).
+TEST(ScreenChoice, TheSoftwareRendererLeavesNoOpenGlDriverLoaded) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test.sh starts one)";
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  ::unsetenv("SDL_RENDER_DRIVER");
+  ASSERT_TRUE(StartPlatform());
+  ASSERT_TRUE(OpenAppWindow(0, 0, 0, 64, 64, "screen", WindowHidden));
+  ASSERT_TRUE(OpenScreen(0, 64, 64));
+  SDL_RendererInfo info;
+  ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(internal::WindowHandle(0)), &info), 0);
+  const std::string name = info.name;
+  CloseScreen();
+  StopPlatform();
+  if (name != "software") GTEST_SKIP() << "an OpenGL on a graphics card draws here: " << name;
+  std::ifstream maps("/proc/self/maps");
+  std::stringstream all;
+  all << maps.rdbuf();
+  for (const char* driver : {"libLLVM", "_dri.so", "libGLX_mesa", "libgallium"})
+    EXPECT_EQ(all.str().find(driver), std::string::npos) << driver << " is loaded";
 }
 
 }  // namespace
