@@ -38,8 +38,10 @@ struct Texture {
   SDL_Texture* sdl = nullptr;
   bool opaque = false;  // every pixel's alpha is 255
   // Where the picture is read again when a later screen must make it anew,
-  // and what a failure there says.
+  // and what a failure there says; without a file, the encoded picture it
+  // was decoded from, a tenth of the pixels' size or less.
   std::string file, failureText;
+  std::vector<uint8_t> encoded;
 };
 
 bool AllOpaque(const std::vector<uint8_t>& argb) {
@@ -77,8 +79,9 @@ std::function<void(const std::string&)> g_remakeFailure;
 bool Reload(Texture& t) {
   Image img;
   std::vector<uint8_t> bytes;
-  if (!t.file.empty() && ReadFile(t.file, bytes) &&
-      DecodeImage(bytes.data(), bytes.size(), img, PixelOrder::Bgra) && img.width == t.width &&
+  const std::vector<uint8_t>& from = t.file.empty() ? t.encoded : bytes;
+  if ((t.file.empty() || ReadFile(t.file, bytes)) &&
+      DecodeImage(from.data(), from.size(), img, PixelOrder::Bgra) && img.width == t.width &&
       img.height == t.height) {
     t.argb = std::move(img.rgba);
     return true;
@@ -87,9 +90,9 @@ bool Reload(Texture& t) {
   return false;
 }
 
-// Pixels that can be read again from their file are not kept beside SDL's.
+// Pixels that can be decoded again are not kept beside SDL's.
 void DropPixelsIfRemakeable(Texture& t) {
-  if (t.sdl && !t.file.empty()) std::vector<uint8_t>().swap(t.argb);
+  if (t.sdl && (!t.file.empty() || !t.encoded.empty())) std::vector<uint8_t>().swap(t.argb);
 }
 
 // The texture's record with its SDL texture made, or null.
@@ -417,7 +420,11 @@ TextureId CreateTexture(const Image& image) {
 TextureId LoadTextureFromMemory(const void* data, size_t size) {
   Image img;
   if (!DecodeImage(data, size, img, PixelOrder::Bgra)) return 0;
-  return AddTexture(std::move(img));
+  const TextureId id = AddTexture(std::move(img));
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  g_textures[id].encoded.assign(bytes, bytes + size);
+  OnScreen(id);  // made now while a screen is open, so the pixels go at once
+  return id;
 }
 
 TextureId LoadTextureFile(const std::string& path) {
@@ -431,6 +438,7 @@ void SetTextureSource(TextureId tex, const std::string& file, const std::string&
   if (it == g_textures.end()) return;
   it->second.file = file;
   it->second.failureText = failureText;
+  std::vector<uint8_t>().swap(it->second.encoded);  // the file holds them
   // Made now while a screen is open, so the decoded pixels go at once.
   if (OnScreen(tex)) DropPixelsIfRemakeable(it->second);
 }

@@ -28,11 +28,13 @@ TextureId LoadTextureFromMemory(const void* data, size_t size);
 TextureId LoadTextureFile(const std::string& path);
 TextureId CreateTexture(const Image& image);
 void FreeTexture(TextureId tex);
-// The file a texture's picture came from, and what a failure to read it
-// again says. With a file, the decoded pixels go once the screen has made
-// its own texture; a later screen reads the file again, and a failure there
-// goes to the remake-failure handler with the text (and the texture stays
-// undrawn when the handler returns).
+// A texture decoded from a picture file's bytes keeps those bytes, not its
+// pixels, once the screen has made its own texture, and a later screen
+// decodes them again. SetTextureSource names the file they came from instead
+// (and what a failure to read it again says): a later screen reads the file
+// again, and a failure there goes to the remake-failure handler with the
+// text (the texture stays undrawn when the handler returns). Textures made
+// from pixels keep their pixels.
 void SetTextureSource(TextureId tex, const std::string& file, const std::string& failureText);
 void SetTextureRemakeFailure(std::function<void(const std::string& failureText)> handler);
 // Whether the texture still holds its decoded pixels.

@@ -6,11 +6,13 @@
 #include <cstdlib>
 
 #include <SDL.h>
+#include <png.h>
 
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/gfx.h"
 #include "platform/internal.h"
@@ -134,6 +136,38 @@ TEST_F(ScreenTest, ScaledTintedPicturesFollowTheirTintSizeAndAlphaFrameAfterFram
     }
     EXPECT_EQ(At(4, 14), 0u) << "the texture's see-through row stays see-through";
   }
+}
+
+// Only the screen keeps the pixels of a picture decoded from a file's bytes;
+// the next screen decodes the kept bytes again.
+TEST_F(ScreenTest, PicturesFromFileBytesComeBackAfterTheScreenIsReopened) {
+  png_image w;
+  std::memset(&w, 0, sizeof w);
+  w.version = PNG_IMAGE_VERSION;
+  w.width = 2;
+  w.height = 1;
+  w.format = PNG_FORMAT_RGBA;
+  const uint8_t px[] = {255, 0, 0, 255, 0, 0, 255, 255};
+  png_alloc_size_t size = 0;
+  ASSERT_TRUE(png_image_write_to_memory(&w, nullptr, &size, 0, px, 0, nullptr));
+  std::vector<uint8_t> png(size);
+  ASSERT_TRUE(png_image_write_to_memory(&w, png.data(), &size, 0, px, 0, nullptr));
+  const TextureId t = LoadTextureFromMemory(png.data(), png.size());
+  ASSERT_NE(t, 0);
+  EXPECT_FALSE(TextureKeepsPixels(t));
+  for (int screen = 0; screen < 2; ++screen) {
+    SCOPED_TRACE(screen);
+    BeginScene();
+    QuadId q = CreateQuad(t);
+    SetQuadCorners(q, 0, 0, 1, 16, 0, 1, 16, 8, 1, 0, 8, 1);
+    DrawQuad(q, 0, 0, 255);
+    FreeQuad(q);
+    EXPECT_EQ(At(4, 4), 0xFF0000u);
+    EXPECT_EQ(At(12, 4), 0x0000FFu);
+    CloseScreen();
+    ASSERT_TRUE(OpenScreen(0, 128, 64));
+  }
+  FreeTexture(t);
 }
 
 TEST_F(ScreenTest, TexturesComeBackAfterTheScreenIsReopened) {
