@@ -157,6 +157,7 @@ struct RendererProbe {
   int pipe = -1;
   bool answered = false;
   bool processorOpenGl = false;
+  int screensAsked = 0;
 };
 RendererProbe g_probe;
 constexpr uint32_t kProbeWaitMs = 5000;
@@ -176,41 +177,54 @@ constexpr uint32_t kProbeWaitMs = 5000;
   ::_exit(0);  // nothing of the parent's to flush or free
 }
 
+enum class ProbeAnswer { ProcessorOpenGl, Other, NotYet };
+
 // Whether the accelerated renderer would draw OpenGL on the processor, from
-// the child's answer; false when there is no answer.
-bool ProbeSaysProcessorOpenGl() {
-  if (g_probe.answered) return g_probe.processorOpenGl;
-  g_probe.answered = true;
-  if (g_probe.child < 0) return false;
-  std::string answer;
-  char buf[256];
+// the child's answer (Other without one). Without `wait`, NotYet while the
+// child is still asking. The answer is read up to its line's end: the child
+// is left to end in its own time and reaped later.
+ProbeAnswer AskProbe(bool wait) {
+  if (g_probe.answered)
+    return g_probe.processorOpenGl ? ProbeAnswer::ProcessorOpenGl : ProbeAnswer::Other;
+  if (g_probe.child < 0) {
+    g_probe.answered = true;
+    return ProbeAnswer::Other;
+  }
   // A child that hangs (a driver stuck on its display) is given up on; the
   // renderer is then asked in this process, as without the child.
   const uint32_t deadline = SDL_GetTicks() + kProbeWaitMs;
+  std::string answer;
+  char buf[256];
   for (;;) {
-    const int left = static_cast<int>(deadline - SDL_GetTicks());
+    const int left = wait ? static_cast<int>(deadline - SDL_GetTicks()) : 0;
     pollfd p{g_probe.pipe, POLLIN, 0};
-    const int ready = left > 0 ? ::poll(&p, 1, left) : 0;
+    const int ready = ::poll(&p, 1, std::max(left, 0));
     if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0 && !wait && answer.empty()) return ProbeAnswer::NotYet;
     if (ready == 0) {
       ::kill(g_probe.child, SIGKILL);
       answer.clear();
       break;
     }
-    ssize_t n = ::read(g_probe.pipe, buf, sizeof buf);
-    if (n > 0) {
-      answer.append(buf, static_cast<size_t>(n));
-      continue;
-    }
+    const ssize_t n = ::read(g_probe.pipe, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    break;
+    if (n <= 0) break;
+    answer.append(buf, static_cast<size_t>(n));
+    if (answer.back() == '\n') break;
   }
   ::close(g_probe.pipe);
-  while (::waitpid(g_probe.child, nullptr, 0) < 0 && errno == EINTR) {
-  }
-  g_probe.child = -1;
+  g_probe.pipe = -1;
+  g_probe.answered = true;
   g_probe.processorOpenGl = IsProcessorOpenGl(answer.c_str());
-  return g_probe.processorOpenGl;
+  return g_probe.processorOpenGl ? ProbeAnswer::ProcessorOpenGl : ProbeAnswer::Other;
+}
+
+void ReapProbe(bool wait) {
+  if (g_probe.child < 0 || !g_probe.answered) return;
+  pid_t done;
+  while ((done = ::waitpid(g_probe.child, nullptr, wait ? 0 : WNOHANG)) < 0 && errno == EINTR) {
+  }
+  if (done != 0) g_probe.child = -1;
 }
 
 // The window's own format when it is one of the 32-bit ones with the blend
@@ -627,10 +641,16 @@ bool OpenScreen(int windowNumber, int width, int height) {
   CloseScreen();
   SDL_Window* w = internal::WindowHandle(windowNumber);
   if (!w || width <= 0 || height <= 0) return false;
-  // A driver named in SDL_RENDER_DRIVER is taken as named.
+  // A driver named in SDL_RENDER_DRIVER is taken as named. The first screen
+  // does not wait for the child: while it is still asking, that screen (the
+  // small loading window, drawn once) takes the software renderer, and the
+  // answer decides for the screens after it.
   const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  ProbeAnswer probe = ProbeAnswer::Other;
+  if (!named) probe = AskProbe(g_probe.screensAsked++ > 0);
+  ReapProbe(false);
   SDL_Renderer* r = nullptr;
-  if (named || !ProbeSaysProcessorOpenGl())
+  if (probe == ProbeAnswer::Other)
     r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   // Without the child's answer (or with a real one) the renderer is asked
   // itself; an OpenGL renderer has its driver loaded by now anyway.
@@ -688,6 +708,7 @@ void EndScene() {}
 
 void PresentScreen() {
   ClearIfPending();
+  ReapProbe(false);
   if (g_screen.renderer) {
     SDL_Renderer* r = g_screen.renderer;
     SDL_SetRenderTarget(r, nullptr);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the real game from outside, under its own Xvfb: start to first
-# frame (Intro off, Escape at the title), CPU of the process on the idle main
+# frame (Intro off, Escape at the title; the first frame is the first change
+# of the window caption, which each pass rebuilds after presenting), CPU of the process on the idle main
 # screen and while Space is pressed again and again (10 s each), the caption's
 # frame rate, and peak memory (VmHWM) 60 s after the start.
 #
@@ -10,7 +11,7 @@
 # build/data), RUNS times, the binaries taking turns so that other load on
 # the machine falls on each alike. Extra environment for the game (such as
 # SDL_RENDER_DRIVER=software) is passed through. Prints one line a run and
-# the medians.
+# the medians. START_ONLY=1 measures the start alone (a few seconds a run).
 set -euo pipefail
 runs=${1:?runs}
 shift
@@ -45,11 +46,25 @@ one_run() {
       sleep 0.005
     fi
   done
-  t1=$(date +%s.%N)
   if [ -z "$main" ]; then
     echo "$bin: no main window" >&2
     kill -KILL -- "-$pid" 2>/dev/null || true
     return 1
+  fi
+  # The window shows before the first pass draws; the caption is rebuilt
+  # after each pass's present, so its first change marks the first frame.
+  local shown
+  shown=$(xdotool getwindowname "$main" 2>/dev/null || true)
+  for _ in $(seq 1 2000); do
+    [ "$(xdotool getwindowname "$main" 2>/dev/null || true)" != "$shown" ] && break
+  done
+  t1=$(date +%s.%N)
+  if [ -n "${START_ONLY:-}" ]; then
+    kill -TERM -- "-$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    awk -v bin="$bin" -v t0="$t0" -v t1="$t1" -v load="$(cut -d' ' -f1 /proc/loadavg)" \
+      'BEGIN { printf "%s start %.2f s load %s\n", bin, t1 - t0, load }'
+    return 0
   fi
   sleep 3
   local c0 c1 c2 caption threads
@@ -91,6 +106,7 @@ for bin in "$@"; do
       for (k = 1; k <= n; k++) for (j = k + 1; j <= n; j++) if (a[j] < a[k]) { t = a[k]; a[k] = a[j]; a[j] = t }
       return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
     }
-    END { printf "%s start %.2f s idle %.3f cores play %.3f cores peak %.1f MiB\n",
-          bin, med(s, NR), med(i, NR), med(p, NR), med(m, NR) }'
+    END { if (NF < 12) printf "%s start %.2f s\n", bin, med(s, NR)
+          else printf "%s start %.2f s idle %.3f cores play %.3f cores peak %.1f MiB\n",
+               bin, med(s, NR), med(i, NR), med(p, NR), med(m, NR) }'
 done

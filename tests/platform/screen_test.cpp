@@ -190,6 +190,9 @@ TEST(ScreenChoice, TheSoftwareRendererLeavesNoOpenGlDriverLoaded) {
   ::unsetenv("SDL_RENDER_DRIVER");
   ASSERT_TRUE(StartPlatform());
   ASSERT_TRUE(OpenAppWindow(0, 0, 0, 64, 64, "screen", WindowHidden));
+  // The second screen waits for the answer the first may not have had.
+  ASSERT_TRUE(OpenScreen(0, 64, 64));
+  CloseScreen();
   ASSERT_TRUE(OpenScreen(0, 64, 64));
   SDL_RendererInfo info;
   ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(internal::WindowHandle(0)), &info), 0);
