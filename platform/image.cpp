@@ -20,7 +20,23 @@ constexpr int64_t kMaxSide = 4096;
 
 bool SizeOk(int64_t w, int64_t h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide; }
 
+// Every chunk up to the end chunk must fit in the bytes there are: libpng
+// takes a text chunk's buffer at its declared length before reading it, so a
+// few damaged bytes could ask for gigabytes.
+bool PngChunksFit(const uint8_t* p, size_t size) {
+  size_t at = 8;  // the signature
+  while (size - at >= 12) {
+    const uint32_t length = (uint32_t{p[at]} << 24) | (uint32_t{p[at + 1]} << 16) |
+                            (uint32_t{p[at + 2]} << 8) | p[at + 3];
+    if (length > size - at - 12) return false;
+    if (std::memcmp(p + at + 4, "IEND", 4) == 0) break;
+    at += 12 + size_t{length};
+  }
+  return true;
+}
+
 bool DecodePng(const void* data, size_t size, Image& out, PixelOrder order) {
+  if (size < 8 || !PngChunksFit(static_cast<const uint8_t*>(data), size)) return false;
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;

@@ -278,6 +278,10 @@ TEST(PictureDecoding, CutOrDamagedPictureDataFails) {
   jpegMarker[scan + 30] = 0xFF;  // an end marker inside the picture data
   jpegMarker[scan + 31] = 0xD9;
   pngDamaged[idat + 6] ^= 0x55;
+  // A text chunk before the picture data that claims 1.9 GB.
+  std::vector<uint8_t> pngLongText(png.begin(), png.begin() + idat - 4);
+  const uint8_t longText[] = {0x73, 0x73, 0x73, 0x25, 't', 'E', 'X', 't', 'a', 'b'};
+  pngLongText.insert(pngLongText.end(), std::begin(longText), std::end(longText));
   const struct {
     const char* what;
     std::vector<uint8_t> file;
@@ -289,6 +293,7 @@ TEST(PictureDecoding, CutOrDamagedPictureDataFails) {
       {"PNG cut inside the picture data", Cut(png, idat + 8)},
       {"PNG cut inside the last chunk's checksum", Cut(png, png.size() - 14)},
       {"PNG with a damaged byte of picture data", pngDamaged},
+      {"PNG whose text chunk claims more bytes than the file has", pngLongText},
   };
   for (const auto& c : cases) EXPECT_FALSE(DecodeImage(c.file.data(), c.file.size(), img)) << c.what;
 }
