@@ -23,20 +23,41 @@ namespace zv::builtins {
 enum ArgSource : int { kFromCall = 0, kFromConstant = 1, kFromLocal = 2, kFromGlobal = 3 };
 constexpr int kArgSourceCount = 4;
 
+// A source that is the argument's evaluator itself, known when the code is
+// emitted: Fn is that evaluator without its own charge, and Cost the units
+// it would have charged, which the handler pays with its own.
+template <auto F, size_t C>
+struct Direct {
+  static constexpr auto Fn = F;
+  static constexpr size_t Cost = C;
+};
+template <typename T>
+constexpr bool kIsDirect = false;
+template <auto F, size_t C>
+constexpr bool kIsDirect<Direct<F, C>> = true;
+
+// Whether source S (a Direct or an ArgSource) is the ArgSource T.
+template <auto S, ArgSource T>
+constexpr bool IsSource() {
+  if constexpr (std::is_same_v<decltype(S), ArgSource>) return S == T;
+  else return false;
+}
+
 // Argument of a given value kind: 'i' int32, 'f' float, 's' text.
 template <char L, auto S = kFromCall>
 [[gnu::always_inline]] inline auto Get(const ScriptNode* n, int k) {
-  if constexpr (std::is_pointer_v<decltype(S)>) {
-    return S(n->Arg(k));
-  } else if constexpr (S == kFromCall || L == 's') {
+  if constexpr (kIsDirect<std::remove_cv_t<decltype(S)>>) {
+    return decltype(S)::Fn(n->Arg(k));
+  } else if constexpr (IsSource<S, kFromCall>() || L == 's') {
     if constexpr (L == 'i') return ArgInt(n, k);
     else if constexpr (L == 'f') return ArgFloat(n, k);
     else return ArgText(n, k);
-  } else if constexpr (S == kFromConstant) {
+  } else if constexpr (IsSource<S, kFromConstant>()) {
     if constexpr (L == 'i') return n->Arg(k)->Payload.Int;
     else return n->Arg(k)->Payload.Float;
   } else {
-    const VariableSlot* slot = ReadSlot<S == kFromLocal ? kScopeLocal : kScopeGlobal>(n->Arg(k)->Payload.Slot);
+    const VariableSlot* slot =
+        ReadSlot<IsSource<S, kFromLocal>() ? kScopeLocal : kScopeGlobal>(n->Arg(k)->Payload.Slot);
     if constexpr (L == 'i') return slot ? static_cast<int32_t>(slot->Value) : 0;
     else return slot ? std::bit_cast<float>(slot->Value) : 0.0f;
   }
@@ -44,6 +65,21 @@ template <char L, auto S = kFromCall>
 
 template <char L>
 using ValueOf = decltype(Get<L>(nullptr, 1));
+
+// The records Get<L, S> reads in place (or inlines), which the handler pays
+// for together with its own.
+template <char L, auto S>
+constexpr size_t InPlaceCost() {
+  if constexpr (kIsDirect<std::remove_cv_t<decltype(S)>>) return decltype(S)::Cost;
+  else return L != 's' && !IsSource<S, kFromCall>() ? 1 : 0;
+}
+template <char L, auto S>
+constexpr size_t kInPlace = InPlaceCost<L, S>();
+
+// What a handler pays on entry: its own record and those it reads in place.
+// Work goes on after the budget is spent (every loop ends at its next pass),
+// so the result is not needed here.
+[[gnu::always_inline]] inline void Enter(size_t records = 1) { ChargeWork(records); }
 
 inline bool Truth(int32_t v) { return v != 0; }
 inline bool Truth(float v) { return v != 0.0f; }
@@ -59,6 +95,7 @@ template <char L, auto S = kFromCall>
 // Var and Val are the variable's and the value's letters.
 template <int Scope, char Var, char Val, auto SV = kFromCall>
 ValueOf<Var> Set(const ScriptNode* n) {
+  Enter(1 + kInPlace<Val, SV>);
   auto value = Get<Val, SV>(n, 2);
   VariableSlot* slot = WriteSlot<Scope>(n->Arg(1)->Payload.Slot);
   if constexpr (Var == 's') {
@@ -83,6 +120,7 @@ ValueOf<Var> Set(const ScriptNode* n) {
 // ---- sequence, Get, conversions --------------------------------------------
 
 inline int32_t Compound(const ScriptNode* n) {
+  Enter();
   for (int k = 1; k <= n->Count(); ++k) {
     const ScriptNode* a = n->Arg(k);
     switch (a->Type) {
@@ -97,23 +135,42 @@ inline int32_t Compound(const ScriptNode* n) {
 
 // Scripts never read memory by address: every value gives the empty text.
 inline std::string GetText(const ScriptNode* n) {
+  Enter();
   ArgInt(n, 1);
   return std::string();
 }
 
-inline int32_t IntegerOfInteger(const ScriptNode* n) { return ArgInt(n, 1); }
-inline int32_t IntegerOfFloat(const ScriptNode* n) { return RoundToInteger(ArgFloat(n, 1)); }
-inline int32_t IntegerOfText(const ScriptNode* n) { return TextToInteger(ArgText(n, 1)); }
-inline float FloatOfInteger(const ScriptNode* n) { return static_cast<float>(ArgInt(n, 1)); }
-inline float FloatOfFloat(const ScriptNode* n) { return ArgFloat(n, 1); }
-inline float FloatOfText(const ScriptNode* n) { return TextToFloat(ArgText(n, 1)); }
-inline std::string TextOfInteger(const ScriptNode* n) { return Charged(IntegerToText(ArgInt(n, 1))); }
-inline std::string TextOfFloat(const ScriptNode* n) { return Charged(FloatToText(ArgFloat(n, 1))); }
-inline std::string TextOfText(const ScriptNode* n) { return ArgText(n, 1); }
+// Text to number costs the text's length, number to text the length made.
+inline int32_t IntegerOfText(const std::string& text) {
+  ChargeWork(text.size());
+  return TextToInteger(text);
+}
+inline float FloatOfText(const std::string& text) {
+  ChargeWork(text.size());
+  return TextToFloat(text);
+}
+
+inline int32_t IntegerOfInteger(const ScriptNode* n) { return Enter(), ArgInt(n, 1); }
+inline int32_t IntegerOfFloat(const ScriptNode* n) { return Enter(), RoundToInteger(ArgFloat(n, 1)); }
+inline int32_t IntegerOfText(const ScriptNode* n) { return Enter(), IntegerOfText(ArgText(n, 1)); }
+inline float FloatOfInteger(const ScriptNode* n) { return Enter(), static_cast<float>(ArgInt(n, 1)); }
+inline float FloatOfFloat(const ScriptNode* n) { return Enter(), ArgFloat(n, 1); }
+inline float FloatOfText(const ScriptNode* n) { return Enter(), FloatOfText(ArgText(n, 1)); }
+inline std::string TextOfInteger(const ScriptNode* n) { return Enter(), Charged(IntegerToText(ArgInt(n, 1))); }
+inline std::string TextOfFloat(const ScriptNode* n) { return Enter(), Charged(FloatToText(ArgFloat(n, 1))); }
+inline std::string TextOfText(const ScriptNode* n) { return Enter(), ArgText(n, 1); }
 
 // ---- arithmetic ------------------------------------------------------------
 
 enum class Op { Plus, Minus, Times, Divide, Power, Mod };
+
+// a to the power b, correctly rounded: the double power of two floats is
+// exact wherever the result fits a double, and its one rounding to float
+// then goes to the nearest, ties to even. The special cases (0^0 = 1, a
+// negative base with a fractional exponent = NaN) are the double function's.
+inline float PowerOf(float a, float b) {
+  return static_cast<float>(std::pow(static_cast<double>(a), static_cast<double>(b)));
+}
 
 inline float FloatOp(Op op, float a, float b) {
   switch (op) {
@@ -121,7 +178,7 @@ inline float FloatOp(Op op, float a, float b) {
     case Op::Minus: return a - b;
     case Op::Times: return a * b;
     case Op::Divide: return a / b;
-    case Op::Power: return std::pow(a, b);
+    case Op::Power: return PowerOf(a, b);
     case Op::Mod: return std::fmod(a, b);
   }
   return 0.0f;
@@ -133,7 +190,7 @@ inline int32_t IntOp(Op op, int32_t a, int32_t b) {
     case Op::Minus: return WrapSub(a, b);
     case Op::Times: return WrapMul(a, b);
     case Op::Divide: return SafeDiv(a, b);
-    case Op::Power: return RoundToInteger(std::pow(static_cast<float>(a), static_cast<float>(b)));
+    case Op::Power: return RoundToInteger(PowerOf(static_cast<float>(a), static_cast<float>(b)));
     case Op::Mod: return SafeMod(a, b);
   }
   return 0;
@@ -142,9 +199,11 @@ inline int32_t IntOp(Op op, int32_t a, int32_t b) {
 // Power evaluates b before a; so do the float forms of Mod.
 constexpr bool SecondFirst(Op op, bool isFloat) { return op == Op::Power || (op == Op::Mod && isFloat); }
 
-template <Op O, char A, char B, auto SA = kFromCall, auto SB = kFromCall>
+// Pay = false: the variant a parent inlines and pays for (see Direct).
+template <Op O, char A, char B, auto SA = kFromCall, auto SB = kFromCall, bool Pay = true>
 [[gnu::always_inline]] inline auto Arith(const ScriptNode* n) {
   constexpr bool isFloat = A == 'f' || B == 'f';
+  if constexpr (Pay) Enter(1 + kInPlace<A, SA> + kInPlace<B, SB>);
   ValueOf<A> a;
   ValueOf<B> b;
   if constexpr (SecondFirst(O, isFloat)) {
@@ -159,6 +218,7 @@ template <Op O, char A, char B, auto SA = kFromCall, auto SB = kFromCall>
 }
 
 inline std::string JoinTexts(const ScriptNode* n) {
+  Enter();
   std::string a = ArgText(n, 1);
   std::string b = ArgText(n, 2);
   if (!ChargeText(a.size() + b.size())) return std::string();
@@ -166,8 +226,8 @@ inline std::string JoinTexts(const ScriptNode* n) {
   return a;
 }
 
-inline int32_t NegateInteger(const ScriptNode* n) { return WrapNeg(ArgInt(n, 1)); }
-inline float NegateFloat(const ScriptNode* n) { return -ArgFloat(n, 1); }
+inline int32_t NegateInteger(const ScriptNode* n) { return Enter(), WrapNeg(ArgInt(n, 1)); }
+inline float NegateFloat(const ScriptNode* n) { return Enter(), -ArgFloat(n, 1); }
 
 // ---- comparisons -------------------------------------------------------------
 
@@ -187,8 +247,9 @@ bool Compare(Cmp c, const T& a, const T& b) {
 }
 
 // The second operand takes the type of the first.
-template <Cmp C, char A, char B, auto SA = kFromCall, auto SB = kFromCall>
+template <Cmp C, char A, char B, auto SA = kFromCall, auto SB = kFromCall, bool Pay = true>
 [[gnu::always_inline]] inline int32_t Comparison(const ScriptNode* n) {
+  if constexpr (Pay) Enter(1 + kInPlace<A, SA> + kInPlace<B, SB>);
   auto a = Get<A, SA>(n, 1);
   auto b = Get<B, SB>(n, 2);
   if constexpr (A == 'i' && B == 'f') return Compare<int32_t>(C, a, RoundToInteger(b)) ? 1 : 0;
@@ -200,38 +261,42 @@ template <Cmp C, char A, char B, auto SA = kFromCall, auto SB = kFromCall>
 
 template <char A, char B, auto SB = kFromCall>
 int32_t And(const ScriptNode* n) {
+  Enter(1 + kInPlace<B, SB>);
   if (!ArgTruth<A>(n, 1)) return 0;
   return ArgTruth<B, SB>(n, 2) ? 1 : 0;
 }
 template <char A, char B, auto SB = kFromCall>
 int32_t Or(const ScriptNode* n) {
+  Enter(1 + kInPlace<B, SB>);
   if (ArgTruth<A>(n, 1)) return 1;
   return ArgTruth<B, SB>(n, 2) ? 1 : 0;
 }
 template <char A, char B>
 int32_t XOr(const ScriptNode* n) {
+  Enter();
   bool a = ArgTruth<A>(n, 1);
   bool b = ArgTruth<B>(n, 2);
   return a != b ? 1 : 0;
 }
 template <char A>
 int32_t Not(const ScriptNode* n) {
+  Enter();
   return ArgTruth<A>(n, 1) ? 0 : 1;
 }
 
 template <char R, char C, auto SC = kFromCall>
 ValueOf<R> If(const ScriptNode* n) {
+  Enter(1 + kInPlace<C, SC>);
   return ArgTruth<C, SC>(n, 1) ? Get<R>(n, 2) : Get<R>(n, 3);
 }
 
-// Counts one loop pass against the evaluation's budgets; false once either is
-// spent, which ends every loop of this evaluation and leaves a message.
-[[gnu::always_inline]] inline bool LoopPass() {
+// Counts one loop pass against the evaluation's budgets, with `units` of
+// work; false once either is spent, which ends every loop of this evaluation
+// and leaves a message.
+[[gnu::always_inline]] inline bool LoopPass(size_t units) {
   ScriptEngine& e = Engine();
-  if (e.LoopBudget > 0 && ChargeWork(1)) {
-    --e.LoopBudget;
+  if (--e.LoopBudget >= 0 && ChargeWork(units)) [[likely]]
     return true;
-  }
   if (!e.LoopAborted) {
     e.LoopAborted = true;
     e.LastError = LoopLimitMessage();
@@ -239,10 +304,12 @@ ValueOf<R> If(const ScriptNode* n) {
   return false;
 }
 
+// A pass pays its own unit and the next test of the condition together.
 template <char C, char B, auto SC = kFromCall>
 int32_t While(const ScriptNode* n) {
+  Enter(1 + kInPlace<C, SC>);
   while (ArgTruth<C, SC>(n, 1)) {
-    if (!LoopPass()) break;
+    if (!LoopPass(1 + kInPlace<C, SC>)) break;
     Get<B>(n, 2);
   }
   return 0;
@@ -251,27 +318,31 @@ int32_t While(const ScriptNode* n) {
 // ---- mathematics -------------------------------------------------------------
 
 template <char A>
-float Sin(const ScriptNode* n) { return std::sin(static_cast<float>(Get<A>(n, 1))); }
+float Sin(const ScriptNode* n) { return Enter(), std::sin(static_cast<float>(Get<A>(n, 1))); }
 template <char A>
-float Cos(const ScriptNode* n) { return std::cos(static_cast<float>(Get<A>(n, 1))); }
+float Cos(const ScriptNode* n) { return Enter(), std::cos(static_cast<float>(Get<A>(n, 1))); }
 template <char A>
-float Tan(const ScriptNode* n) { return std::tan(static_cast<float>(Get<A>(n, 1))); }
+float Tan(const ScriptNode* n) { return Enter(), std::tan(static_cast<float>(Get<A>(n, 1))); }
 
 inline int32_t AbsInteger(const ScriptNode* n) {
+  Enter();
   int32_t v = ArgInt(n, 1);
   return v < 0 ? WrapNeg(v) : v;
 }
-inline float AbsFloat(const ScriptNode* n) { return std::fabs(ArgFloat(n, 1)); }
+inline float AbsFloat(const ScriptNode* n) { return Enter(), std::fabs(ArgFloat(n, 1)); }
 inline int32_t SignInteger(const ScriptNode* n) {
+  Enter();
   int32_t v = ArgInt(n, 1);
   return v < 0 ? -1 : v > 0 ? 1 : 0;
 }
 inline float SignFloat(const ScriptNode* n) {
+  Enter();
   float v = ArgFloat(n, 1);
   return v < 0.0f ? -1.0f : v > 0.0f ? 1.0f : 0.0f;
 }
 
 inline int32_t Max(const ScriptNode* n) {
+  Enter();
   int32_t best = INT32_MIN;
   for (int k = 1; k <= n->Count(); ++k) {
     int32_t v = ArgInt(n, k);
@@ -280,6 +351,7 @@ inline int32_t Max(const ScriptNode* n) {
   return best;
 }
 inline int32_t Min(const ScriptNode* n) {
+  Enter();
   int32_t best = INT32_MAX;
   for (int k = 1; k <= n->Count(); ++k) {
     int32_t v = ArgInt(n, k);
@@ -290,6 +362,7 @@ inline int32_t Min(const ScriptNode* n) {
 
 template <char L>
 ValueOf<L> Limit(const ScriptNode* n) {
+  Enter();
   auto v = Get<L>(n, 1);
   auto low = Get<L>(n, 2);
   auto high = Get<L>(n, 3);
@@ -302,7 +375,7 @@ ValueOf<L> Limit(const ScriptNode* n) {
 
 constexpr char kListStart = 2, kListEnd = 3, kItemSeparator = 30;
 
-inline int32_t Length(const ScriptNode* n) { return static_cast<int32_t>(ArgText(n, 1).size()); }
+inline int32_t Length(const ScriptNode* n) { return Enter(), static_cast<int32_t>(ArgText(n, 1).size()); }
 
 inline std::string Piece(const std::string& text, int32_t start, int64_t length) {
   if (start < 1) start = 1;
@@ -312,11 +385,13 @@ inline std::string Piece(const std::string& text, int32_t start, int64_t length)
   return Charged(text.substr(from, static_cast<size_t>(length)));
 }
 inline std::string PartFrom(const ScriptNode* n) {
+  Enter();
   int32_t start = ArgInt(n, 2);
   std::string text = ArgText(n, 1);
   return Piece(text, start, INT64_MAX);
 }
 inline std::string PartOfLength(const ScriptNode* n) {
+  Enter();
   int32_t length = ArgInt(n, 3);
   int32_t start = ArgInt(n, 2);
   std::string text = ArgText(n, 1);
@@ -324,6 +399,7 @@ inline std::string PartOfLength(const ScriptNode* n) {
 }
 
 inline std::string List(const ScriptNode* n) {
+  Enter();
   std::string out(1, kListStart);
   for (int k = 1; k <= n->Count(); ++k) {
     if (k > 1) out += kItemSeparator;
@@ -342,6 +418,7 @@ inline std::string List(const ScriptNode* n) {
 // Walks a list text as Count and Take do; returns the item count, and the
 // bounds of item `index` when it is closed.
 inline int32_t ScanList(const std::string& t, int32_t index, size_t* start, size_t* end) {
+  ChargeWork(t.size());
   int32_t depth = 0, count = 0;
   bool haveStart = false, haveEnd = false;
   for (size_t i = 0; i < t.size(); ++i) {
@@ -366,11 +443,13 @@ inline int32_t ScanList(const std::string& t, int32_t index, size_t* start, size
 }
 
 inline int32_t Count(const ScriptNode* n) {
+  Enter();
   size_t s = std::string::npos, e = std::string::npos;
   return ScanList(ArgText(n, 1), 0, &s, &e);
 }
 
 inline std::string Take(const ScriptNode* n) {
+  Enter();
   std::string text = ArgText(n, 1);
   int32_t index = ArgInt(n, 2);
   size_t s = std::string::npos, e = std::string::npos;
@@ -382,6 +461,7 @@ inline std::string Take(const ScriptNode* n) {
 // ---- colour -------------------------------------------------------------------
 
 inline int32_t Blend(const ScriptNode* n) {
+  Enter();
   float f = ArgFloat(n, 3);
   int32_t a = ArgInt(n, 1);
   int32_t b = ArgInt(n, 2);

@@ -1,6 +1,7 @@
 #include <bit>
 #include <new>
 
+#include "script/builtins.h"
 #include "script/compiler.h"
 #include "script/slots.h"
 #include "script/work.h"
@@ -9,32 +10,37 @@ namespace zv {
 
 namespace {
 
-int32_t IntConstant(const ScriptNode* n) { return n->Payload.Int; }
-float FloatConstant(const ScriptNode* n) { return n->Payload.Float; }
-std::string TextConstant(const ScriptNode* n) { return CopyText(*n->Payload.Text); }
+int32_t IntConstant(const ScriptNode* n) { return ChargeWork(1), n->Payload.Int; }
+float FloatConstant(const ScriptNode* n) { return ChargeWork(1), n->Payload.Float; }
+std::string TextConstant(const ScriptNode* n) { return ChargeWork(1), CopyText(*n->Payload.Text); }
 
 template <int Scope>
 int32_t IntVariable(const ScriptNode* n) {
+  ChargeWork(1);
   const VariableSlot* s = ReadSlot<Scope>(n->Payload.Slot);
   return s ? static_cast<int32_t>(s->Value) : 0;
 }
 template <int Scope>
 float FloatVariable(const ScriptNode* n) {
+  ChargeWork(1);
   const VariableSlot* s = ReadSlot<Scope>(n->Payload.Slot);
   return s ? std::bit_cast<float>(s->Value) : 0.0f;
 }
 template <int Scope>
 std::string TextVariable(const ScriptNode* n) {
+  ChargeWork(1);
   const VariableSlot* s = ReadSlot<Scope>(n->Payload.Slot);
   return s ? CopyText(s->Text) : std::string();
 }
 
-int32_t IntegerFromFloat(const ScriptNode* n) { return RoundToInteger(ArgFloat(n, 1)); }
-int32_t IntegerFromText(const ScriptNode* n) { return TextToInteger(ArgText(n, 1)); }
-float FloatFromInteger(const ScriptNode* n) { return static_cast<float>(ArgInt(n, 1)); }
-float FloatFromText(const ScriptNode* n) { return TextToFloat(ArgText(n, 1)); }
-std::string TextFromInteger(const ScriptNode* n) { return Charged(IntegerToText(ArgInt(n, 1))); }
-std::string TextFromFloat(const ScriptNode* n) { return Charged(FloatToText(ArgFloat(n, 1))); }
+// The conversions the semantic pass inserts are the conversion built-ins.
+namespace b = builtins;
+int32_t IntegerFromFloat(const ScriptNode* n) { return b::IntegerOfFloat(n); }
+int32_t IntegerFromText(const ScriptNode* n) { return b::IntegerOfText(n); }
+float FloatFromInteger(const ScriptNode* n) { return b::FloatOfInteger(n); }
+float FloatFromText(const ScriptNode* n) { return b::FloatOfText(n); }
+std::string TextFromInteger(const ScriptNode* n) { return b::TextOfInteger(n); }
+std::string TextFromFloat(const ScriptNode* n) { return b::TextOfFloat(n); }
 
 struct Emitter {
   CompileState& state;

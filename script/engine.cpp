@@ -12,6 +12,7 @@ namespace detail {
 ScriptEngine* g_engine = new ScriptEngine();
 SlotView g_currentSlots;
 SlotView g_mainSlots;
+int64_t g_workLeft = 0;
 }
 
 namespace {
@@ -36,11 +37,11 @@ void StartEvaluation(ScriptEngine& e, VariableMemory* memory) {
   RefreshSlotViews();
   e.LoopBudget = e.LoopLimit;
   e.LoopAborted = false;
-  e.WorkLeft = kScriptWorkBudget;
+  detail::g_workLeft = kScriptWorkBudget;
 }
 
 void FinishEvaluation(ScriptEngine& e) {
-  e.WorkPeak = std::max(e.WorkPeak, kScriptWorkBudget - std::max<int64_t>(e.WorkLeft, 0));
+  e.WorkPeak = std::max(e.WorkPeak, kScriptWorkBudget - std::max<int64_t>(detail::g_workLeft, 0));
 }
 
 VariableMemory* MemoryFor(ScriptRecord* record, VariableMemory* memory) {
@@ -160,9 +161,14 @@ std::string TextLimitMessage() {
   return "Laufzeitfehler: Der Text wurde nach " + std::to_string(kScriptTextLimit) + " Bytes abgebrochen.";
 }
 
+bool WorkSpent() {
+  StopEvaluation(WorkLimitMessage());
+  return false;
+}
+
 void StopEvaluation(const std::string& message) {
   ScriptEngine& e = Engine();
-  if (e.WorkLeft >= 0) e.WorkLeft = -1;
+  if (detail::g_workLeft >= 0) detail::g_workLeft = -1;
   if (e.LoopAborted) return;
   e.LoopAborted = true;
   e.LastError = message;

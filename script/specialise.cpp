@@ -117,43 +117,58 @@ using KnownArgTable = std::unordered_map<ArgKey, KnownArgVariants, ArgKeyHash>;
 KnownArgVariants Alike(ScriptEvaluator variant) { return {variant, variant, variant, variant}; }
 
 // Plus, Minus, Times and Divide whose argument 2 is the known F (of letter
-// R) and whose argument 1 is a call, a constant or a local.
-template <b::Op O, char A, auto F, char R, typename Add>
+// R, inlined as D) and whose argument 1 is a call, a constant or a local.
+template <b::Op O, char A, auto F, auto D, char R, typename Add>
 void AddArithOver(Add& add) {
   add(&b::Arith<O, A, R>, 2, F,
-      KnownArgVariants{&b::Arith<O, A, R, kFromCall, F>, &b::Arith<O, A, R, kFromConstant, F>,
-                       &b::Arith<O, A, R, kFromLocal, F>, &b::Arith<O, A, R, kFromCall, F>});
+      KnownArgVariants{&b::Arith<O, A, R, kFromCall, D>, &b::Arith<O, A, R, kFromConstant, D>,
+                       &b::Arith<O, A, R, kFromLocal, D>, &b::Arith<O, A, R, kFromCall, D>});
 }
-template <auto F, char R, typename Add>
+template <auto F, auto D, char R, typename Add>
 void AddArithOverAll(Add& add) {
-  AddArithOver<b::Op::Plus, 'i', F, R>(add);
-  AddArithOver<b::Op::Plus, 'f', F, R>(add);
-  AddArithOver<b::Op::Minus, 'i', F, R>(add);
-  AddArithOver<b::Op::Minus, 'f', F, R>(add);
-  AddArithOver<b::Op::Times, 'i', F, R>(add);
-  AddArithOver<b::Op::Times, 'f', F, R>(add);
-  AddArithOver<b::Op::Divide, 'i', F, R>(add);
-  AddArithOver<b::Op::Divide, 'f', F, R>(add);
+  AddArithOver<b::Op::Plus, 'i', F, D, R>(add);
+  AddArithOver<b::Op::Plus, 'f', F, D, R>(add);
+  AddArithOver<b::Op::Minus, 'i', F, D, R>(add);
+  AddArithOver<b::Op::Minus, 'f', F, D, R>(add);
+  AddArithOver<b::Op::Times, 'i', F, D, R>(add);
+  AddArithOver<b::Op::Times, 'f', F, D, R>(add);
+  AddArithOver<b::Op::Divide, 'i', F, D, R>(add);
+  AddArithOver<b::Op::Divide, 'f', F, D, R>(add);
 }
 
-// The in-place variants whose operands are constants or locals: visit.template
-// operator()<evaluator, result letter>() for each.
+// Both operands of these variants are read in place: the record and its two
+// arguments.
+constexpr size_t kLeafPairCost = 3;
+
+// The in-place variants whose operands are constants or locals:
+// visit.template operator()<evaluator, its inlined form, result letter>()
+// for each.
+template <b::Op O, char A, char B, auto SA, auto SB, char R, typename Visit>
+void ArithLeaf(Visit& visit) {
+  visit.template operator()<&b::Arith<O, A, B, SA, SB>,
+                            b::Direct<&b::Arith<O, A, B, SA, SB, false>, kLeafPairCost>{}, R>();
+}
 template <b::Op O, char A, char B, typename Visit>
 void ArithLeaves(Visit& visit) {
   constexpr char R = A == 'i' && B == 'i' ? 'i' : 'f';
-  visit.template operator()<&b::Arith<O, A, B, kFromLocal, kFromConstant>, R>();
-  visit.template operator()<&b::Arith<O, A, B, kFromConstant, kFromLocal>, R>();
-  visit.template operator()<&b::Arith<O, A, B, kFromLocal, kFromLocal>, R>();
+  ArithLeaf<O, A, B, kFromLocal, kFromConstant, R>(visit);
+  ArithLeaf<O, A, B, kFromConstant, kFromLocal, R>(visit);
+  ArithLeaf<O, A, B, kFromLocal, kFromLocal, R>(visit);
 }
 template <b::Op O, typename Visit>
 void ArithLeavesOf(Visit& visit) {
   ForNumberPairs([&visit]<char A, char B>() { ArithLeaves<O, A, B>(visit); });
 }
+template <b::Cmp C, char A, char B, auto SA, auto SB, typename Visit>
+void ComparisonLeaf(Visit& visit) {
+  visit.template operator()<&b::Comparison<C, A, B, SA, SB>,
+                            b::Direct<&b::Comparison<C, A, B, SA, SB, false>, kLeafPairCost>{}, 'i'>();
+}
 template <b::Cmp C, char A, char B, typename Visit>
 void ComparisonLeaves(Visit& visit) {
-  visit.template operator()<&b::Comparison<C, A, B, kFromLocal, kFromConstant>, 'i'>();
-  visit.template operator()<&b::Comparison<C, A, B, kFromConstant, kFromLocal>, 'i'>();
-  visit.template operator()<&b::Comparison<C, A, B, kFromLocal, kFromLocal>, 'i'>();
+  ComparisonLeaf<C, A, B, kFromLocal, kFromConstant>(visit);
+  ComparisonLeaf<C, A, B, kFromConstant, kFromLocal>(visit);
+  ComparisonLeaf<C, A, B, kFromLocal, kFromLocal>(visit);
 }
 template <b::Cmp C, typename Visit>
 void ComparisonLeavesOf(Visit& visit) {
@@ -168,12 +183,12 @@ const KnownArgTable& KnownArgs() {
     };
     // Assignments of a computed number, and sums, differences, products and
     // quotients with a computed second operand.
-    auto set = [&add]<auto F, char R>() {
-      add(&b::Set<kScopeLocal, 'i', R>, 2, F, Alike(&b::Set<kScopeLocal, 'i', R, F>));
-      add(&b::Set<kScopeLocal, 'f', R>, 2, F, Alike(&b::Set<kScopeLocal, 'f', R, F>));
-      add(&b::Set<kScopeGlobal, 'i', R>, 2, F, Alike(&b::Set<kScopeGlobal, 'i', R, F>));
-      add(&b::Set<kScopeGlobal, 'f', R>, 2, F, Alike(&b::Set<kScopeGlobal, 'f', R, F>));
-      AddArithOverAll<F, R>(add);
+    auto set = [&add]<auto F, auto D, char R>() {
+      add(&b::Set<kScopeLocal, 'i', R>, 2, F, Alike(&b::Set<kScopeLocal, 'i', R, D>));
+      add(&b::Set<kScopeLocal, 'f', R>, 2, F, Alike(&b::Set<kScopeLocal, 'f', R, D>));
+      add(&b::Set<kScopeGlobal, 'i', R>, 2, F, Alike(&b::Set<kScopeGlobal, 'i', R, D>));
+      add(&b::Set<kScopeGlobal, 'f', R>, 2, F, Alike(&b::Set<kScopeGlobal, 'f', R, D>));
+      AddArithOverAll<F, D, R>(add);
     };
     ArithLeavesOf<b::Op::Plus>(set);
     ArithLeavesOf<b::Op::Minus>(set);
@@ -182,15 +197,15 @@ const KnownArgTable& KnownArgs() {
     ArithLeavesOf<b::Op::Power>(set);
     ArithLeavesOf<b::Op::Mod>(set);
     // Loop and branch conditions, and the second operand of And and Or.
-    auto condition = [&add]<auto F, char R>() {
-      add(&b::While<'i', 'i'>, 1, F, Alike(&b::While<'i', 'i', F>));
-      add(&b::While<'i', 'f'>, 1, F, Alike(&b::While<'i', 'f', F>));
-      add(&b::While<'i', 's'>, 1, F, Alike(&b::While<'i', 's', F>));
-      add(&b::If<'i', 'i'>, 1, F, Alike(&b::If<'i', 'i', F>));
-      add(&b::If<'f', 'i'>, 1, F, Alike(&b::If<'f', 'i', F>));
-      add(&b::If<'s', 'i'>, 1, F, Alike(&b::If<'s', 'i', F>));
-      add(&b::And<'i', 'i'>, 2, F, Alike(&b::And<'i', 'i', F>));
-      add(&b::Or<'i', 'i'>, 2, F, Alike(&b::Or<'i', 'i', F>));
+    auto condition = [&add]<auto F, auto D, char R>() {
+      add(&b::While<'i', 'i'>, 1, F, Alike(&b::While<'i', 'i', D>));
+      add(&b::While<'i', 'f'>, 1, F, Alike(&b::While<'i', 'f', D>));
+      add(&b::While<'i', 's'>, 1, F, Alike(&b::While<'i', 's', D>));
+      add(&b::If<'i', 'i'>, 1, F, Alike(&b::If<'i', 'i', D>));
+      add(&b::If<'f', 'i'>, 1, F, Alike(&b::If<'f', 'i', D>));
+      add(&b::If<'s', 'i'>, 1, F, Alike(&b::If<'s', 'i', D>));
+      add(&b::And<'i', 'i'>, 2, F, Alike(&b::And<'i', 'i', D>));
+      add(&b::Or<'i', 'i'>, 2, F, Alike(&b::Or<'i', 'i', D>));
     };
     ComparisonLeavesOf<b::Cmp::Equal>(condition);
     ComparisonLeavesOf<b::Cmp::Unequal>(condition);

@@ -1,6 +1,8 @@
 #pragma once
-// The work budget of one evaluation. Handlers charge what they do before they
-// do it: one unit per loop pass, one per byte of a text they make.
+// The work budget of one evaluation. Every record costs a unit when it is
+// evaluated, whether through its own evaluator or read in place by its
+// parent; a loop pass costs one more, and a text costs a unit per byte made,
+// scanned or converted. Handlers charge before they do the work.
 #include <cstddef>
 #include <string>
 
@@ -10,11 +12,9 @@ namespace zv {
 
 // False once the budget is spent; the evaluation is then stopped.
 [[gnu::always_inline]] inline bool ChargeWork(size_t units) {
-  ScriptEngine& e = Engine();
-  e.WorkLeft -= static_cast<int64_t>(units);
-  if (e.WorkLeft >= 0) [[likely]] return true;
-  StopEvaluation(WorkLimitMessage());
-  return false;
+  detail::g_workLeft -= static_cast<int64_t>(units);
+  if (detail::g_workLeft >= 0) [[likely]] return true;
+  return WorkSpent();
 }
 
 // A text of `size` bytes may be made: within the length limit and paid for.

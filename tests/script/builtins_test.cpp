@@ -86,6 +86,37 @@ TEST_F(Builtins, Arithmetic) {
   Check(cases);
 }
 
+// Exact integer powers beside the float grid: the power is rounded once, to
+// the nearest float, a tie going to the even one. A power computed in single
+// precision lands a step off on several of these.
+TEST_F(Builtins, PowersAreRoundedOnceToTheNearestFloat) {
+  struct Case {
+    const char* base;
+    const char* exponent;
+    const char* want;
+  } cases[] = {
+      {"17", "6", "24137568"},        // 24137569, a tie between two floats: down to the even one
+      {"21436", "2", "459502080"},    // 459502096, a tie 32 wide
+      {"259", "3", "17373980"},       // 17373979, a tie: up to the even one
+      {"-259", "3", "-17373980"},
+      {"4097", "2", "16785408"},      // 16785409
+      {"3", "15", "14348907"},        // below 2^24: exact
+      {"3", "16", "43046720"},        // 43046721, not a tie
+      {"7", "9", "40353608"},         // 40353607
+      {"3", "17", "129140160"},       // 129140163
+      {"2", "30", "1073741824"},
+  };
+  for (const Case& c : cases) {
+    // Both operands as integers, as floats and mixed: one float power each.
+    for (const char* form : {"Power(%b, %e)", "Power(%b.0, %e)", "Power(%b, %e.0)", "%b.0 ^ %e.0"}) {
+      std::string source = form;
+      source.replace(source.find("%b"), 2, c.base);
+      source.replace(source.find("%e"), 2, c.exponent);
+      EXPECT_EQ(Eval(source), c.want) << source;
+    }
+  }
+}
+
 TEST_F(Builtins, ComparisonsAndLogic) {
   EvalCase cases[] = {
       {"Equal(1, 1.4)", "1"}, {"Equal(1.4, 1)", "0"}, {"Less(2, 2.5)", "0"}, {"Less(2, 2.6)", "1"},
