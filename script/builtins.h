@@ -1,6 +1,7 @@
 #pragma once
 // Handlers of the built-in functions. Each receives its own call record and
 // evaluates its arguments itself, in the order and as often as it needs them.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -48,10 +49,10 @@ template <char L, auto S = kFromCall>
 [[gnu::always_inline]] inline auto Get(const ScriptNode* n, int k) {
   if constexpr (kIsDirect<std::remove_cv_t<decltype(S)>>) {
     return decltype(S)::Fn(n->Arg(k));
-  } else if constexpr (IsSource<S, kFromCall>() || L == 's') {
+  } else if constexpr (IsSource<S, kFromCall>()) {
+    static_assert(L == 'i' || L == 'f', "texts are read with ArgText");
     if constexpr (L == 'i') return ArgInt(n, k);
-    else if constexpr (L == 'f') return ArgFloat(n, k);
-    else return ArgText(n, k);
+    else return ArgFloat(n, k);
   } else if constexpr (IsSource<S, kFromConstant>()) {
     if constexpr (L == 'i') return n->Arg(k)->Payload.Int;
     else return n->Arg(k)->Payload.Float;
@@ -64,7 +65,7 @@ template <char L, auto S = kFromCall>
 }
 
 template <char L>
-using ValueOf = decltype(Get<L>(nullptr, 1));
+using ValueOf = std::conditional_t<L == 'i', int32_t, std::conditional_t<L == 'f', float, std::string>>;
 
 // The records Get<L, S> reads in place (or inlines), which the handler pays
 // for together with its own.
@@ -83,26 +84,81 @@ constexpr size_t kInPlace = InPlaceCost<L, S>();
 
 inline bool Truth(int32_t v) { return v != 0; }
 inline bool Truth(float v) { return v != 0.0f; }
-inline bool Truth(const std::string& v) { return !v.empty(); }
-
 template <char L, auto S = kFromCall>
 [[gnu::always_inline]] inline bool ArgTruth(const ScriptNode* n, int k) {
-  return Truth(Get<L, S>(n, k));
+  if constexpr (L == 's') {
+    std::string made;
+    return !ArgText(n, k, made).empty();
+  } else {
+    return Truth(Get<L, S>(n, k));
+  }
+}
+
+// Evaluates argument k for its effects only.
+template <char L>
+[[gnu::always_inline]] inline void Drop(const ScriptNode* n, int k) {
+  if constexpr (L == 's') {
+    std::string made;
+    ArgText(n, k, made);
+  } else {
+    Get<L>(n, k);
+  }
+}
+
+// `made` holding `text` when it could be paid for, else holding nothing.
+inline const std::string& Made(std::string& made, std::string&& text) {
+  made = ChargeText(text.size()) ? std::move(text) : std::string();
+  return made;
+}
+
+// Argument k's text held while other arguments are evaluated. Unless those
+// cannot assign a variable (Fixed), a variable's text is copied first, so an
+// assignment there cannot change it.
+template <bool Fixed>
+[[gnu::always_inline]] inline const std::string& HeldText(const ScriptNode* n, int k, std::string& made) {
+  const std::string& t = ArgText(n, k, made);
+  if constexpr (!Fixed) {
+    if (&t != &made) {
+      ChargeWork(t.size());
+      made = t;
+      return made;
+    }
+  }
+  return t;
 }
 
 // ---- assignment ----------------------------------------------------------
 
-// Var and Val are the variable's and the value's letters.
+// A text assignment: a text made for it moves into the variable, another's
+// text is copied (and paid for). The result is the variable's own text.
+template <int Scope>
+const std::string& SetText(const ScriptNode* n, std::string& made) {
+  Enter();
+  const std::string* value = &ArgText(n, 2, made);
+  // Once stopped, no text is made, so none is stored: the variable keeps the
+  // last text the budget paid for.
+  if (detail::g_workLeft < 0) [[unlikely]] return EmptyText();
+  const int32_t index = n->Arg(1)->Payload.Slot;
+  // Growing the memory moves every slot, the one the value may be in too.
+  if (value != &made && !SlotIsThere<Scope>(index)) value = &(made = *value);
+  VariableSlot* slot = WriteSlot<Scope>(index);
+  if (!slot) return EmptyText();
+  if (value == &made) {
+    slot->Text.swap(made);
+  } else if (value != &slot->Text) {
+    ChargeWork(value->size());
+    slot->Text = *value;
+  }
+  return slot->Text;
+}
+
+// Var and Val are the variable's and the value's letters (numbers).
 template <int Scope, char Var, char Val, auto SV = kFromCall>
 ValueOf<Var> Set(const ScriptNode* n) {
   Enter(1 + kInPlace<Val, SV>);
   auto value = Get<Val, SV>(n, 2);
   VariableSlot* slot = WriteSlot<Scope>(n->Arg(1)->Payload.Slot);
-  if constexpr (Var == 's') {
-    if (!slot) return std::string();
-    slot->Text = std::move(value);
-    return CopyText(slot->Text);
-  } else if constexpr (Var == 'i') {
+  if constexpr (Var == 'i') {
     int32_t v;
     if constexpr (Val == 'f') v = RoundToInteger(value);
     else v = value;
@@ -126,7 +182,7 @@ inline int32_t Compound(const ScriptNode* n) {
     switch (a->Type) {
       case kTypeInteger: a->EvalInt(); break;
       case kTypeFloat: a->EvalFloat(); break;
-      case kTypeString: a->EvalText(); break;
+      case kTypeString: Drop<'s'>(n, k); break;
       default: break;
     }
   }
@@ -134,10 +190,10 @@ inline int32_t Compound(const ScriptNode* n) {
 }
 
 // Scripts never read memory by address: every value gives the empty text.
-inline std::string GetText(const ScriptNode* n) {
+inline const std::string& GetText(const ScriptNode* n, std::string&) {
   Enter();
   ArgInt(n, 1);
-  return std::string();
+  return EmptyText();
 }
 
 // Text to number costs the text's length, number to text the length made.
@@ -152,13 +208,30 @@ inline float FloatOfText(const std::string& text) {
 
 inline int32_t IntegerOfInteger(const ScriptNode* n) { return Enter(), ArgInt(n, 1); }
 inline int32_t IntegerOfFloat(const ScriptNode* n) { return Enter(), RoundToInteger(ArgFloat(n, 1)); }
-inline int32_t IntegerOfText(const ScriptNode* n) { return Enter(), IntegerOfText(ArgText(n, 1)); }
+inline int32_t IntegerOfText(const ScriptNode* n) {
+  Enter();
+  std::string made;
+  return IntegerOfText(ArgText(n, 1, made));
+}
 inline float FloatOfInteger(const ScriptNode* n) { return Enter(), static_cast<float>(ArgInt(n, 1)); }
 inline float FloatOfFloat(const ScriptNode* n) { return Enter(), ArgFloat(n, 1); }
-inline float FloatOfText(const ScriptNode* n) { return Enter(), FloatOfText(ArgText(n, 1)); }
-inline std::string TextOfInteger(const ScriptNode* n) { return Enter(), Charged(IntegerToText(ArgInt(n, 1))); }
-inline std::string TextOfFloat(const ScriptNode* n) { return Enter(), Charged(FloatToText(ArgFloat(n, 1))); }
-inline std::string TextOfText(const ScriptNode* n) { return Enter(), ArgText(n, 1); }
+inline float FloatOfText(const ScriptNode* n) {
+  Enter();
+  std::string made;
+  return FloatOfText(ArgText(n, 1, made));
+}
+inline const std::string& TextOfInteger(const ScriptNode* n, std::string& made) {
+  Enter();
+  return Made(made, IntegerToText(ArgInt(n, 1)));
+}
+inline const std::string& TextOfFloat(const ScriptNode* n, std::string& made) {
+  Enter();
+  return Made(made, FloatToText(ArgFloat(n, 1)));
+}
+inline const std::string& TextOfText(const ScriptNode* n, std::string& made) {
+  Enter();
+  return ArgText(n, 1, made);
+}
 
 // ---- arithmetic ------------------------------------------------------------
 
@@ -217,13 +290,23 @@ template <Op O, char A, char B, auto SA = kFromCall, auto SB = kFromCall, bool P
   else return IntOp(O, a, b);
 }
 
-inline std::string JoinTexts(const ScriptNode* n) {
+// Fixed: the second text cannot assign a variable (see HeldText).
+template <bool Fixed = false>
+const std::string& JoinTexts(const ScriptNode* n, std::string& made) {
   Enter();
-  std::string a = ArgText(n, 1);
-  std::string b = ArgText(n, 2);
-  if (!ChargeText(a.size() + b.size())) return std::string();
-  a += b;
-  return a;
+  std::string first, second;
+  const std::string& a = HeldText<Fixed>(n, 1, first);
+  const std::string& b = ArgText(n, 2, second);
+  if (!ChargeText(a.size() + b.size())) return made = std::string(), made;
+  if (&a == &first) {
+    made = std::move(first);  // a text made for this join grows in place
+  } else {
+    made.clear();
+    made.reserve(a.size() + b.size());
+    made += a;
+  }
+  made += b;
+  return made;
 }
 
 inline int32_t NegateInteger(const ScriptNode* n) { return Enter(), WrapNeg(ArgInt(n, 1)); }
@@ -255,6 +338,17 @@ template <Cmp C, char A, char B, auto SA = kFromCall, auto SB = kFromCall, bool 
   if constexpr (A == 'i' && B == 'f') return Compare<int32_t>(C, a, RoundToInteger(b)) ? 1 : 0;
   else if constexpr (A == 'f' && B == 'i') return Compare<float>(C, a, static_cast<float>(b)) ? 1 : 0;
   else return Compare(C, a, b) ? 1 : 0;
+}
+
+// Equal and Unequal of two texts pay for the bytes they compare.
+template <Cmp C, bool Fixed = false>
+int32_t CompareTexts(const ScriptNode* n) {
+  Enter();
+  std::string first, second;
+  const std::string& a = HeldText<Fixed>(n, 1, first);
+  const std::string& b = ArgText(n, 2, second);
+  ChargeWork(std::min(a.size(), b.size()));
+  return Compare(C, a, b) ? 1 : 0;
 }
 
 // ---- logic, conditionals, loops ----------------------------------------------
@@ -289,6 +383,12 @@ ValueOf<R> If(const ScriptNode* n) {
   Enter(1 + kInPlace<C, SC>);
   return ArgTruth<C, SC>(n, 1) ? Get<R>(n, 2) : Get<R>(n, 3);
 }
+// The branch's text is passed on as it is.
+template <char C, auto SC = kFromCall>
+const std::string& IfText(const ScriptNode* n, std::string& made) {
+  Enter(1 + kInPlace<C, SC>);
+  return ArgTruth<C, SC>(n, 1) ? ArgText(n, 2, made) : ArgText(n, 3, made);
+}
 
 // Counts one loop pass against the evaluation's budgets, with `units` of
 // work; false once either is spent, which ends every loop of this evaluation
@@ -310,7 +410,7 @@ int32_t While(const ScriptNode* n) {
   Enter(1 + kInPlace<C, SC>);
   while (ArgTruth<C, SC>(n, 1)) {
     if (!LoopPass(1 + kInPlace<C, SC>)) break;
-    Get<B>(n, 2);
+    Drop<B>(n, 2);
   }
   return 0;
 }
@@ -375,44 +475,57 @@ ValueOf<L> Limit(const ScriptNode* n) {
 
 constexpr char kListStart = 2, kListEnd = 3, kItemSeparator = 30;
 
-inline int32_t Length(const ScriptNode* n) { return Enter(), static_cast<int32_t>(ArgText(n, 1).size()); }
+inline int32_t Length(const ScriptNode* n) {
+  Enter();
+  std::string made;
+  return static_cast<int32_t>(ArgText(n, 1, made).size());
+}
 
-inline std::string Piece(const std::string& text, int32_t start, int64_t length) {
+// `text` is `made` itself or a text that outlives this call.
+inline const std::string& Piece(const std::string& text, int32_t start, int64_t length, std::string& made) {
   if (start < 1) start = 1;
   if (length < 0) length = 0;
-  size_t from = static_cast<size_t>(start) - 1;
-  if (from >= text.size()) return std::string();
-  return Charged(text.substr(from, static_cast<size_t>(length)));
+  const size_t from = static_cast<size_t>(start) - 1;
+  if (from >= text.size()) return made = std::string(), made;
+  const size_t count = std::min(text.size() - from, static_cast<size_t>(std::min<int64_t>(length, INT32_MAX)));
+  if (!ChargeText(count)) return made = std::string(), made;
+  if (&text == &made) {
+    made.erase(0, from);
+    made.resize(count);
+  } else {
+    made.assign(text, from, count);
+  }
+  return made;
 }
-inline std::string PartFrom(const ScriptNode* n) {
+inline const std::string& PartFrom(const ScriptNode* n, std::string& made) {
   Enter();
   int32_t start = ArgInt(n, 2);
-  std::string text = ArgText(n, 1);
-  return Piece(text, start, INT64_MAX);
+  return Piece(ArgText(n, 1, made), start, INT64_MAX, made);
 }
-inline std::string PartOfLength(const ScriptNode* n) {
+inline const std::string& PartOfLength(const ScriptNode* n, std::string& made) {
   Enter();
   int32_t length = ArgInt(n, 3);
   int32_t start = ArgInt(n, 2);
-  std::string text = ArgText(n, 1);
-  return Piece(text, start, length);
+  return Piece(ArgText(n, 1, made), start, length, made);
 }
 
-inline std::string List(const ScriptNode* n) {
+inline const std::string& List(const ScriptNode* n, std::string& made) {
   Enter();
   std::string out(1, kListStart);
+  std::string itemMade;
   for (int k = 1; k <= n->Count(); ++k) {
     if (k > 1) out += kItemSeparator;
-    std::string item = ArgText(n, k);
+    const std::string& item = ArgText(n, k, itemMade);
     if (out.size() + item.size() + 1 > kScriptTextLimit) {
       StopEvaluation(TextLimitMessage());
-      return std::string();
+      return made = std::string(), made;
     }
-    if (!ChargeWork(item.size() + 1)) return std::string();
+    if (!ChargeWork(item.size() + 1)) return made = std::string(), made;
     out += item;
   }
   out += kListEnd;
-  return out;
+  made = std::move(out);
+  return made;
 }
 
 // Walks a list text as Count and Take do; returns the item count, and the
@@ -444,18 +557,21 @@ inline int32_t ScanList(const std::string& t, int32_t index, size_t* start, size
 
 inline int32_t Count(const ScriptNode* n) {
   Enter();
+  std::string made;
   size_t s = std::string::npos, e = std::string::npos;
-  return ScanList(ArgText(n, 1), 0, &s, &e);
+  return ScanList(ArgText(n, 1, made), 0, &s, &e);
 }
 
-inline std::string Take(const ScriptNode* n) {
+// Fixed: the index cannot assign a variable (see HeldText).
+template <bool Fixed = false>
+const std::string& Take(const ScriptNode* n, std::string& made) {
   Enter();
-  std::string text = ArgText(n, 1);
+  const std::string& text = HeldText<Fixed>(n, 1, made);
   int32_t index = ArgInt(n, 2);
   size_t s = std::string::npos, e = std::string::npos;
   ScanList(text, index, &s, &e);
-  if (s == std::string::npos || e < s) return std::string();
-  return Charged(text.substr(s, e - s));
+  if (s == std::string::npos || e < s) return made = std::string(), made;
+  return Piece(text, static_cast<int32_t>(s + 1), static_cast<int64_t>(e - s), made);
 }
 
 // ---- colour -------------------------------------------------------------------

@@ -16,7 +16,8 @@ ScriptHost* g_host = nullptr;
 
 float TextWidth(const ScriptNode* n) {
   ChargeWork(1);
-  std::string text = ArgText(n, 2);
+  std::string made;
+  std::string text = ArgText(n, 2, made);  // kept while the id is evaluated
   int32_t id = ArgInt(n, 1);
   ChargeWork(text.size());  // measured character by character
   return g_host ? g_host->TextWidth(id, text) : 0.0f;
@@ -29,7 +30,8 @@ int32_t GetCursor(const ScriptNode*) { return ChargeWork(1), g_host ? g_host->Ed
 int32_t SetCursor(const ScriptNode* n) {
   ChargeWork(1);
   int32_t id = ArgInt(n, 1);
-  std::string text = ArgText(n, 2);
+  std::string made;
+  std::string text = ArgText(n, 2, made);  // kept while x is evaluated
   int32_t x = ArgInt(n, 3);
   if (!g_host) return 0;
   float best = std::numeric_limits<float>::infinity();
@@ -52,7 +54,8 @@ int32_t IsEdit(const ScriptNode*) { return ChargeWork(1), g_host ? g_host->IsEdi
 
 int32_t StartEdit(const ScriptNode* n) {
   ChargeWork(1);
-  std::string name = ArgText(n, 1);
+  std::string made;
+  const std::string& name = ArgText(n, 1, made);
   if (g_host) g_host->StartEdit(name);
   return 0;
 }

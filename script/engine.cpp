@@ -77,27 +77,36 @@ void RemoveOwned(std::vector<std::shared_ptr<T>>& list, const T* item) {
 // A root of another type than asked for is converted by the usual rules, so an
 // evaluator is never called through the wrong result type.
 int32_t RootAsInt(const ScriptNode* root) {
+  std::string made;
   switch (root->Type) {
     case kTypeInteger: return root->EvalInt();
     case kTypeFloat: return RoundToInteger(root->EvalFloat());
-    case kTypeString: return TextToInteger(root->EvalText());
+    case kTypeString: return TextToInteger(root->EvalText(made));
     default: return 0;
   }
 }
 float RootAsFloat(const ScriptNode* root) {
+  std::string made;
   switch (root->Type) {
     case kTypeInteger: return static_cast<float>(root->EvalInt());
     case kTypeFloat: return root->EvalFloat();
-    case kTypeString: return TextToFloat(root->EvalText());
+    case kTypeString: return TextToFloat(root->EvalText(made));
     default: return 0.0f;
   }
 }
-std::string RootAsText(const ScriptNode* root) {
+// Into `out`, which no evaluator can refer to.
+void RootAsText(const ScriptNode* root, std::string& out) {
   switch (root->Type) {
-    case kTypeInteger: return IntegerToText(root->EvalInt());
-    case kTypeFloat: return FloatToText(root->EvalFloat());
-    case kTypeString: return root->EvalText();
-    default: return std::string();
+    case kTypeInteger: out = IntegerToText(root->EvalInt()); return;
+    case kTypeFloat: out = FloatToText(root->EvalFloat()); return;
+    case kTypeString: {
+      std::string made;
+      const std::string& text = root->EvalText(made);
+      if (&text == &made) out.swap(made);
+      else out = text;
+      return;
+    }
+    default: out.clear(); return;
   }
 }
 
@@ -268,7 +277,7 @@ std::string RunScript(ScriptRef script, VariableMemory* memory, int32_t bind, in
   e.ResultText.clear();
   const ScriptNode* root = record->Code->Root();
   if (bind == 0) {
-    e.ResultText = RootAsText(root);
+    RootAsText(root, e.ResultText);
     FinishEvaluation(e);
     return e.ResultText;
   }
@@ -303,8 +312,11 @@ std::string RunScript(ScriptRef script, VariableMemory* memory, int32_t bind, in
         break;
       }
       default: {
-        std::string v = value->EvalText();
-        mem->Slots[static_cast<size_t>(index)].Text = std::move(v);
+        std::string made;
+        const std::string& v = value->EvalText(made);
+        std::string& to = mem->Slots[static_cast<size_t>(index)].Text;
+        if (&v == &made) to.swap(made);
+        else to = v;
         break;
       }
     }
@@ -321,7 +333,11 @@ void EvalScriptNodeAny(ScriptRecord* record, VariableMemory* memory) {
   switch (root->Type) {
     case kTypeInteger: root->EvalInt(); break;
     case kTypeFloat: root->EvalFloat(); break;
-    case kTypeString: root->EvalText(); break;
+    case kTypeString: {
+      std::string made;
+      root->EvalText(made);
+      break;
+    }
     default: break;
   }
   FinishEvaluation(e);
@@ -349,7 +365,7 @@ std::string EvalScriptNodeText(ScriptRecord* record, VariableMemory* memory) {
   ScriptEngine& e = Engine();
   if (!ScriptRef(record).Resolve() || !record->Code) return std::string();
   StartEvaluation(e, MemoryFor(record, memory));
-  e.ResultText = RootAsText(record->Code->Root());
+  RootAsText(record->Code->Root(), e.ResultText);
   FinishEvaluation(e);
   return e.ResultText;
 }

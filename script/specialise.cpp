@@ -203,7 +203,7 @@ const KnownArgTable& KnownArgs() {
       add(&b::While<'i', 's'>, 1, F, Alike(&b::While<'i', 's', D>));
       add(&b::If<'i', 'i'>, 1, F, Alike(&b::If<'i', 'i', D>));
       add(&b::If<'f', 'i'>, 1, F, Alike(&b::If<'f', 'i', D>));
-      add(&b::If<'s', 'i'>, 1, F, Alike(&b::If<'s', 'i', D>));
+      add(&b::IfText<'i'>, 1, F, Alike(&b::IfText<'i', D>));
       add(&b::And<'i', 'i'>, 2, F, Alike(&b::And<'i', 'i', D>));
       add(&b::Or<'i', 'i'>, 2, F, Alike(&b::Or<'i', 'i', D>));
     };
@@ -229,7 +229,16 @@ int SourceOf(const ScriptNode* a) {
 
 }  // namespace
 
-ScriptEvaluator SpecialisedEvaluator(const ScriptNode* call) {
+ScriptEvaluator SpecialisedEvaluator(const ScriptNode* call, bool laterAssigns) {
+  if (!laterAssigns) {
+    static const std::unordered_map<uintptr_t, ScriptEvaluator> fixed = {
+        {Key(&b::JoinTexts<>), &b::JoinTexts<true>},
+        {Key(&b::CompareTexts<b::Cmp::Equal>), &b::CompareTexts<b::Cmp::Equal, true>},
+        {Key(&b::CompareTexts<b::Cmp::Unequal>), &b::CompareTexts<b::Cmp::Unequal, true>},
+        {Key(&b::Take<>), &b::Take<true>},
+    };
+    if (auto it = fixed.find(Key(call->Evaluator)); it != fixed.end()) return it->second;
+  }
   const KnownArgTable& known = KnownArgs();
   for (int k = 1; k <= call->Count() && k <= 2; ++k) {
     auto it = known.find({Key(call->Evaluator), {k, Key(call->Arg(k)->Evaluator)}});

@@ -51,6 +51,35 @@ TEST_F(Builtins, AssignmentAndSequence) {
   Check(cases);
 }
 
+// Texts are passed on without copies, yet every variable keeps its own: a
+// text read before an assignment in a later argument is the text as it was.
+TEST_F(Builtins, TextsBehaveAsCopies) {
+  Globals("a.s; b.s; l.s");
+  struct Case {
+    const char* steps;  // run first, for their effects
+    const char* source;
+    const char* want;
+  } cases[] = {
+      {"a = 'old'; b = a; a = a + 'x'", "b + '/' + a", "old/oldx"},
+      {"a = 'old'; b = a; b = b + 'y'", "a", "old"},
+      {"a = 'ab'", "a + (a = 'cd')", "abcd"},
+      {"a = 'ab'", "(a = 'x') + (a = 'y') + a", "xyy"},
+      {"a = 'ab'", "a == (a = 'cd')", "0"},
+      {"a = 'ab'", "a != (a = 'ab')", "0"},
+      {"a = 'ab'; a = a", "a + a", "abab"},
+      {"a = 'ab'; b = (a = a + 'c')", "b + a", "abcabc"},
+      {"l = List('p', 'q')", "Take(l, (l = List('r', 's')) == l)", "p"},
+      {"a = 'abc'", "Part(a, 2) + a", "bcabc"},
+      {"a = 'abc'", "If(1, a, 'z') + (a = 'q')", "abcq"},
+      {"a = 'abc'", "List(a, a = 'x', a) == List('abc', 'x', 'x')", "1"},
+      {"t = t + t; t = t + t", "t", "xxxx"},
+  };
+  for (const Case& c : cases) {
+    Eval(c.steps);
+    EXPECT_EQ(Eval(c.source), c.want) << c.steps << " / " << c.source;
+  }
+}
+
 TEST_F(Builtins, Conversions) {
   EvalCase cases[] = {
       {"Integer('  -$1F')", "-31"}, {"Integer('%101')", "5"}, {"Integer('12abc')", "12"},

@@ -89,7 +89,7 @@ TEST_F(HostileScripts, EvaluationsStopWhenTheirWorkIsSpent) {
   Globals("g.s");
   EXPECT_EQ(Eval("While(1, g = g + 'x')"), "0");
   EXPECT_EQ(GetLastScriptError(), work);
-  EXPECT_EQ(Eval("Length(g)"), "3342");
+  EXPECT_EQ(Eval("Length(g)"), "5786");
   // The next evaluation starts with a full budget and makes its texts again.
   Engine().LastError.clear();
   EXPECT_EQ(Eval("(t.s = 'ab') + t"), "abab");
