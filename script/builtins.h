@@ -475,10 +475,20 @@ ValueOf<L> Limit(const ScriptNode* n) {
 
 constexpr char kListStart = 2, kListEnd = 3, kItemSeparator = 30;
 
-inline int32_t Length(const ScriptNode* n) {
-  Enter();
-  std::string made;
-  return static_cast<int32_t>(ArgText(n, 1, made).size());
+// S: kFromCall, or kFromLocal / kFromGlobal to read a variable's length in
+// place. Pay = false: the variant a parent inlines and pays for.
+template <auto S = kFromCall, bool Pay = true>
+int32_t Length(const ScriptNode* n) {
+  if constexpr (IsSource<S, kFromCall>()) {
+    if constexpr (Pay) Enter();
+    std::string made;
+    return static_cast<int32_t>(ArgText(n, 1, made).size());
+  } else {
+    if constexpr (Pay) Enter(2);
+    const VariableSlot* slot =
+        ReadSlot<IsSource<S, kFromLocal>() ? kScopeLocal : kScopeGlobal>(n->Arg(1)->Payload.Slot);
+    return slot ? static_cast<int32_t>(slot->Text.size()) : 0;
+  }
 }
 
 // `text` is `made` itself or a text that outlives this call.

@@ -162,7 +162,7 @@ void RegisterCoreBuiltins() {
   RegisterBuiltin("Plus", ScriptEvaluator(&b::JoinTexts<>), "sss");
   RegisterBuiltin("Equal", ScriptEvaluator(&b::CompareTexts<b::Cmp::Equal>), "iss");
   RegisterBuiltin("Unequal", ScriptEvaluator(&b::CompareTexts<b::Cmp::Unequal>), "iss");
-  RegisterBuiltin("Length", ScriptEvaluator(&b::Length), "is");
+  RegisterBuiltin("Length", ScriptEvaluator(&b::Length<>), "is");
   RegisterBuiltin("Part", ScriptEvaluator(&b::PartFrom), "ssi");
   RegisterBuiltin("Part", ScriptEvaluator(&b::PartOfLength), "ssii");
   RegisterBuiltin("List", ScriptEvaluator(&b::List), "sS_");
