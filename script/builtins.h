@@ -131,10 +131,17 @@ template <bool Fixed>
 
 // A text assignment: a text made for it moves into the variable, another's
 // text is copied (and paid for). The result is the variable's own text.
-template <int Scope>
+// SV: kFromCall, or kFromConstant to copy a text constant in place.
+template <int Scope, auto SV = kFromCall>
 const std::string& SetText(const ScriptNode* n, std::string& made) {
-  Enter();
-  const std::string* value = &ArgText(n, 2, made);
+  const std::string* value;
+  if constexpr (IsSource<SV, kFromConstant>()) {
+    Enter(2);
+    value = n->Arg(2)->Payload.Text;
+  } else {
+    Enter();
+    value = &ArgText(n, 2, made);
+  }
   // Once stopped, no text is made, so none is stored: the variable keeps the
   // last text the budget paid for.
   if (detail::g_workLeft < 0) [[unlikely]] return EmptyText();
@@ -539,28 +546,34 @@ inline const std::string& List(const ScriptNode* n, std::string& made) {
 }
 
 // Walks a list text as Count and Take do; returns the item count, and the
-// bounds of item `index` when it is closed.
-inline int32_t ScanList(const std::string& t, int32_t index, size_t* start, size_t* end) {
-  ChargeWork(t.size());
+// bounds of item `index` when it is closed. Take stops at the end of its
+// item (`toEnd` false); the bytes walked are paid for.
+inline int32_t ScanList(const std::string& t, int32_t index, size_t* start, size_t* end, bool toEnd = true) {
   int32_t depth = 0, count = 0;
   bool haveStart = false, haveEnd = false;
-  for (size_t i = 0; i < t.size(); ++i) {
-    char c = t[i];
+  const size_t size = t.size();
+  size_t i = 0;
+  for (; i < size; ++i) {
+    const unsigned char c = static_cast<unsigned char>(t[i]);
+    if (c > kItemSeparator || (c != kListStart && c != kListEnd && c != kItemSeparator)) [[likely]]
+      continue;
     if (c == kListStart) {
       ++depth;
-      if (depth == 1 && !(i + 1 < t.size() && t[i + 1] == kListEnd)) {
+      if (depth == 1 && !(i + 1 < size && t[i + 1] == kListEnd)) {
         ++count;
         if (count == index) *start = i + 1, haveStart = true;
       }
     } else if (c == kListEnd) {
       --depth;
       if (depth == 0 && count == index) *end = i, haveEnd = true;
-    } else if (c == kItemSeparator && depth == 1) {
+    } else if (depth == 1) {
       ++count;
       if (count == index) *start = i + 1, haveStart = true;
       else if (count == int64_t{index} + 1) *end = i, haveEnd = true;
     }
+    if (haveEnd && !toEnd) break;
   }
+  ChargeWork(i);
   if (!(haveStart && haveEnd)) *start = *end = std::string::npos;
   return count;
 }
@@ -579,7 +592,7 @@ const std::string& Take(const ScriptNode* n, std::string& made) {
   const std::string& text = HeldText<Fixed>(n, 1, made);
   int32_t index = ArgInt(n, 2);
   size_t s = std::string::npos, e = std::string::npos;
-  ScanList(text, index, &s, &e);
+  ScanList(text, index, &s, &e, false);
   if (s == std::string::npos || e < s) return made = std::string(), made;
   return Piece(text, static_cast<int32_t>(s + 1), static_cast<int64_t>(e - s), made);
 }

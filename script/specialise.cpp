@@ -45,7 +45,7 @@ const KnownArgTable& KnownArgs() {
 }
 
 int SourceOf(const ScriptNode* a) {
-  if (a->Kind == kNodeInteger || a->Kind == kNodeFloat) return kFromConstant;
+  if (a->Kind == kNodeInteger || a->Kind == kNodeFloat || a->Kind == kNodeText) return kFromConstant;
   if (a->Kind == kNodeIdentifier) {
     if (Key(a->Evaluator) == Key(VariableEvaluator(kScopeLocal, a->Type))) return kFromLocal;
     if (Key(a->Evaluator) == Key(VariableEvaluator(kScopeGlobal, a->Type))) return kFromGlobal;

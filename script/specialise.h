@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -130,6 +131,21 @@ void AddUsesOf(KnownArgTable& t) {
   AddArithOver<b::Op::Mod, 'i', 1, F, D, R>(t);
 }
 
+// Mod of a known product F and a constant, itself fused into assignments,
+// sums and differences: n = n + Mod(i * k, 7).
+template <auto F, auto D, char R>
+void AddModOfUses(KnownArgTable& t) {
+  if constexpr (R == 'i') {
+    constexpr auto M = &b::Arith<b::Op::Mod, 'i', 'i', D, kFromConstant>;
+    constexpr size_t cost = std::remove_cv_t<decltype(D)>::Cost + 2;
+    constexpr b::Direct<&b::Arith<b::Op::Mod, 'i', 'i', D, kFromConstant, false>, cost> MD{};
+    AddKnown(t, &b::Set<kScopeLocal, 'i', 'i'>, 2, M, Alike(&b::Set<kScopeLocal, 'i', 'i', MD>));
+    AddKnown(t, &b::Set<kScopeGlobal, 'i', 'i'>, 2, M, Alike(&b::Set<kScopeGlobal, 'i', 'i', MD>));
+    AddArithOver<b::Op::Plus, 'i', 2, M, MD, 'i'>(t);
+    AddArithOver<b::Op::Minus, 'i', 2, M, MD, 'i'>(t);
+  }
+}
+
 // Loop and branch conditions, and the second operand of And and Or.
 template <auto F, auto D>
 void AddConditionUsesOf(KnownArgTable& t) {
@@ -147,7 +163,10 @@ void AddConditionUsesOf(KnownArgTable& t) {
 // group; each instantiation lives in a file of its own.
 template <b::Op O, LeafGroup G>
 void AddArithLeafUses(KnownArgTable& t) {
-  auto uses = [&t]<auto F, auto D, char R>() { AddUsesOf<F, D, R>(t); };
+  auto uses = [&t]<auto F, auto D, char R>() {
+    AddUsesOf<F, D, R>(t);
+    if constexpr (O == b::Op::Times) AddModOfUses<F, D, R>(t);
+  };
   ForNumberPairs([&uses]<char A, char B>() { ArithLeaves<O, A, B, G>(uses); });
 }
 template <b::Cmp C, LeafGroup G>

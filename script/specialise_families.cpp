@@ -57,6 +57,16 @@ void AddFamilies(FamilyTable& t) {
   AddSetScope<kScopeLocal>(t);
   AddSetScope<kScopeGlobal>(t);
   AddSetScope<kScopeLink>(t);
+  // Text constants are assigned in place.
+  auto setText = [&t]<int Scope>() {
+    Family f{0, 2, {}};
+    f.variants.fill(&b::SetText<Scope>);
+    f.variants[kFromConstant] = &b::SetText<Scope, kFromConstant>;
+    t[Key(&b::SetText<Scope>)] = f;
+  };
+  setText.template operator()<kScopeLocal>();
+  setText.template operator()<kScopeGlobal>();
+  setText.template operator()<kScopeLink>();
   // Length of a variable reads the variable's text in place.
   Family length{1, 0, {}};
   length.variants.fill(&b::Length<>);
