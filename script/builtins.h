@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -507,10 +508,11 @@ inline const std::string& Piece(const std::string& text, int32_t start, int64_t 
   const size_t count = std::min(text.size() - from, static_cast<size_t>(std::min<int64_t>(length, INT32_MAX)));
   if (!ChargeText(count)) return made = std::string(), made;
   if (&text == &made) {
-    made.erase(0, from);
+    if (from != 0) std::memmove(made.data(), made.data() + from, count);
     made.resize(count);
   } else {
-    made.assign(text, from, count);
+    made.resize(count);  // within the small-text buffer for most pieces
+    std::memcpy(made.data(), text.data() + from, count);
   }
   return made;
 }
@@ -519,10 +521,11 @@ inline const std::string& PartFrom(const ScriptNode* n, std::string& made) {
   int32_t start = ArgInt(n, 2);
   return Piece(ArgText(n, 1, made), start, INT64_MAX, made);
 }
-inline const std::string& PartOfLength(const ScriptNode* n, std::string& made) {
-  Enter();
-  int32_t length = ArgInt(n, 3);
-  int32_t start = ArgInt(n, 2);
+template <auto SS = kFromCall, auto SL = kFromCall>
+const std::string& PartOfLength(const ScriptNode* n, std::string& made) {
+  Enter(1 + kInPlace<'i', SS> + kInPlace<'i', SL>);
+  int32_t length = Get<'i', SL>(n, 3);
+  int32_t start = Get<'i', SS>(n, 2);
   return Piece(ArgText(n, 1, made), start, length, made);
 }
 
@@ -578,19 +581,38 @@ inline int32_t ScanList(const std::string& t, int32_t index, size_t* start, size
   return count;
 }
 
-inline int32_t Count(const ScriptNode* n) {
-  Enter();
+// A text argument read in place when S is kFromLocal or kFromGlobal (the
+// caller pays for the record), else through its evaluator.
+template <auto S>
+[[gnu::always_inline]] inline const std::string& TextArg(const ScriptNode* n, int k, std::string& made) {
+  if constexpr (IsSource<S, kFromLocal>() || IsSource<S, kFromGlobal>()) {
+    const VariableSlot* slot =
+        ReadSlot<IsSource<S, kFromLocal>() ? kScopeLocal : kScopeGlobal>(n->Arg(k)->Payload.Slot);
+    return slot ? slot->Text : EmptyText();
+  } else {
+    return ArgText(n, k, made);
+  }
+}
+template <auto S>
+constexpr size_t kTextInPlace = IsSource<S, kFromLocal>() || IsSource<S, kFromGlobal>() ? 1 : 0;
+
+template <auto S = kFromCall>
+int32_t Count(const ScriptNode* n) {
+  Enter(1 + kTextInPlace<S>);
   std::string made;
   size_t s = std::string::npos, e = std::string::npos;
-  return ScanList(ArgText(n, 1, made), 0, &s, &e);
+  return ScanList(TextArg<S>(n, 1, made), 0, &s, &e);
 }
 
 // Fixed: the index cannot assign a variable (see HeldText).
-template <bool Fixed = false>
+// SL, SI: where the list and the index come from; a list is read in place
+// only when Fixed.
+template <bool Fixed = false, auto SL = kFromCall, auto SI = kFromCall>
 const std::string& Take(const ScriptNode* n, std::string& made) {
-  Enter();
-  const std::string& text = HeldText<Fixed>(n, 1, made);
-  int32_t index = ArgInt(n, 2);
+  static_assert(Fixed || IsSource<SL, kFromCall>());
+  Enter(1 + kTextInPlace<SL> + kInPlace<'i', SI>);
+  const std::string& text = IsSource<SL, kFromCall>() ? HeldText<Fixed>(n, 1, made) : TextArg<SL>(n, 1, made);
+  int32_t index = Get<'i', SI>(n, 2);
   size_t s = std::string::npos, e = std::string::npos;
   ScanList(text, index, &s, &e, false);
   if (s == std::string::npos || e < s) return made = std::string(), made;

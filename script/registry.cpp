@@ -164,9 +164,9 @@ void RegisterCoreBuiltins() {
   RegisterBuiltin("Unequal", ScriptEvaluator(&b::CompareTexts<b::Cmp::Unequal>), "iss");
   RegisterBuiltin("Length", ScriptEvaluator(&b::Length<>), "is");
   RegisterBuiltin("Part", ScriptEvaluator(&b::PartFrom), "ssi");
-  RegisterBuiltin("Part", ScriptEvaluator(&b::PartOfLength), "ssii");
+  RegisterBuiltin("Part", ScriptEvaluator(&b::PartOfLength<>), "ssii");
   RegisterBuiltin("List", ScriptEvaluator(&b::List), "sS_");
-  RegisterBuiltin("Count", ScriptEvaluator(&b::Count), "is");
+  RegisterBuiltin("Count", ScriptEvaluator(&b::Count<>), "is");
   RegisterBuiltin("Take", ScriptEvaluator(&b::Take<>), "ssi");
   RegisterBuiltin("While", ScriptEvaluator(&b::While<'i', 'i'>), "iii");
   RegisterBuiltin("While", ScriptEvaluator(&b::While<'i', 'f'>), "iif");

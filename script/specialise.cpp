@@ -53,6 +53,25 @@ int SourceOf(const ScriptNode* a) {
   return kFromCall;
 }
 
+// The variant of `handler` for the call's arguments: a known argument's
+// fused form first, else by where the arguments come from.
+ScriptEvaluator ByArguments(const ScriptNode* call, ScriptEvaluator handler) {
+  const KnownArgTable& known = KnownArgs();
+  for (int k = 1; k <= call->Count() && k <= 2; ++k) {
+    auto it = known.find({Key(handler), {k, Key(call->Arg(k)->Evaluator)}});
+    if (it == known.end()) continue;
+    const int other = call->Count() >= 2 ? SourceOf(call->Arg(3 - k)) : kFromCall;
+    return it->second[static_cast<size_t>(other)];
+  }
+  const FamilyTable& t = Families();
+  auto it = t.find(Key(handler));
+  if (it == t.end()) return handler;
+  const Family& f = it->second;
+  const int first = f.first ? SourceOf(call->Arg(f.first)) : 0;
+  const int second = f.second ? SourceOf(call->Arg(f.second)) : 0;
+  return f.variants[static_cast<size_t>(first * kArgSourceCount + second)];
+}
+
 }  // namespace
 
 }  // namespace specialise
@@ -66,22 +85,9 @@ ScriptEvaluator SpecialisedEvaluator(const ScriptNode* call, bool laterAssigns) 
         {Key(&b::CompareTexts<b::Cmp::Unequal>), &b::CompareTexts<b::Cmp::Unequal, true>},
         {Key(&b::Take<>), &b::Take<true>},
     };
-    if (auto it = fixed.find(Key(call->Evaluator)); it != fixed.end()) return it->second;
+    if (auto it = fixed.find(Key(call->Evaluator)); it != fixed.end()) return ByArguments(call, it->second);
   }
-  const KnownArgTable& known = KnownArgs();
-  for (int k = 1; k <= call->Count() && k <= 2; ++k) {
-    auto it = known.find({Key(call->Evaluator), {k, Key(call->Arg(k)->Evaluator)}});
-    if (it == known.end()) continue;
-    const int other = call->Count() >= 2 ? SourceOf(call->Arg(3 - k)) : kFromCall;
-    return it->second[static_cast<size_t>(other)];
-  }
-  const FamilyTable& t = Families();
-  auto it = t.find(Key(call->Evaluator));
-  if (it == t.end()) return call->Evaluator;
-  const Family& f = it->second;
-  const int first = f.first ? SourceOf(call->Arg(f.first)) : 0;
-  const int second = f.second ? SourceOf(call->Arg(f.second)) : 0;
-  return f.variants[static_cast<size_t>(first * kArgSourceCount + second)];
+  return ByArguments(call, call->Evaluator);
 }
 
 }  // namespace zv

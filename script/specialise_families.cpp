@@ -39,9 +39,27 @@ void AddSetScope(FamilyTable& t) {
   ForNumberPairs([&t]<char Var, char Val>() { AddSet<Scope, Var, Val>(t, kAllPairs); });
 }
 
+// Take whose index cannot assign reads its list in place; Part reads its
+// start and length in place.
+template <size_t... I>
+void AddListTexts(FamilyTable& t, std::index_sequence<I...>) {
+  Family take{1, 2, {ScriptEvaluator(&b::Take<true, Source(I / kArgSourceCount), Source(I % kArgSourceCount)>)...}};
+  for (size_t k = 0; k < kArgSourceCount; ++k)  // a list from a constant is read by its evaluator
+    take.variants[kFromConstant * kArgSourceCount + k] = take.variants[kFromCall * kArgSourceCount + k];
+  t[Key(&b::Take<true>)] = take;
+  Family part{2, 3, {ScriptEvaluator(&b::PartOfLength<Source(I / kArgSourceCount), Source(I % kArgSourceCount)>)...}};
+  t[Key(&b::PartOfLength<>)] = part;
+}
+
 }  // namespace
 
 void AddFamilies(FamilyTable& t) {
+  AddListTexts(t, kAllPairs);
+  Family count{1, 0, {}};
+  count.variants.fill(&b::Count<>);
+  count.variants[kFromLocal * kArgSourceCount] = &b::Count<kFromLocal>;
+  count.variants[kFromGlobal * kArgSourceCount] = &b::Count<kFromGlobal>;
+  t[Key(&b::Count<>)] = count;
   AddArithOp<b::Op::Plus>(t);
   AddArithOp<b::Op::Minus>(t);
   AddArithOp<b::Op::Times>(t);
