@@ -257,6 +257,10 @@ TEST_F(Builtins, OperandsReadInPlaceGiveWhatTheirEvaluatorsGive) {
       "%a %o %b", "Mod(%a, %b)", "ri = %a %o %b", "rf = %a %o %b", "x = %a %o %b",
       "If(%a %o %b, 1, 2)", "And(1, %a %o %b)", "Or(0, %a %o %b)", "li + (%a %o %b)", "lf - %a %o %b",
       "(c = 0; While(%a %o %b & c < 3, c = c + 1)) + c",
+      // Fused into a Mod, and that into a sum, in a loop and on main memory.
+      "Mod(%a %o %b, 7)", "(ri = 4; ri = ri + Mod(%a %o %b, 7)) + ri", "(x = 9; x = x - Mod(%a %o %b, 5)) + x",
+      "(c = 0; ri = 0; While(c < 3, ri = ri + Mod(%a %o %b, 5); c = c + 1)) + ri",
+      "(x = 0; While(x < 3 & %a %o %b, x = x + 1)) + x",
   };
   auto fill = [](std::string form, const std::string& a, const std::string& o, const std::string& b) {
     for (auto [key, value] : {std::pair{"%a", &a}, {"%o", &o}, {"%b", &b}})
@@ -270,6 +274,49 @@ TEST_F(Builtins, OperandsReadInPlaceGiveWhatTheirEvaluatorsGive) {
           const std::string plain = fill(form, a.text, op, b.text);
           const std::string called = fill(form, wrapped(a), op, wrapped(b));
           EXPECT_EQ(run(plain), run(called)) << plain;
+        }
+}
+
+// The same for the text forms: texts and list indices read in place, and
+// texts held without a copy, give what the plain calls give. %t and %u are
+// texts, %n a number.
+TEST_F(Builtins, TextsReadInPlaceGiveWhatTheirEvaluatorsGive) {
+  Globals("gt.s = List('a', 'bc', 'def'); gn.i = 2; gm.i");
+  ScriptRecord* scope = CompileScript(-1, "lt.s, ln.i, rt.s, rn.i", kRunOnCompile, -1);
+  ASSERT_NE(scope, nullptr);
+  SetVariableFromText(scope, "lt", "ab", nullptr);
+  SetVariableFromText(scope, "ln", "3", nullptr);
+  auto run = [&](const std::string& source) {
+    ScriptRecord* r = CompileScript(-1, source, kShareParentMap | kShareParentMemory, scope);
+    if (!r) return "error: " + GetLastScriptError();
+    std::string out = RunScript(r, nullptr, 0, 0);
+    FreeScript(r);
+    return out;
+  };
+  const char* texts[] = {"'ab'", "''", "List('p', 'q', 'r')", "lt", "gt", "t", "s"};
+  const char* numbers[] = {"2", "0", "-1", "ln", "gn", "i"};
+  const char* forms[] = {
+      "Length(%t)", "ln + Length(%t)", "(gm = 1; gm = gm + Length(%t)) + gm", "Count(%t)", "Take(%t, %n)", "Take(%t, 2)",
+      "Take(%t, rn = %n)", "Part(%t, %n)", "Part(%t, %n, 2)", "Part(%t, 2, %n)", "%t == %u", "%t != %u",
+      "%t + %u", "rt = %t", "If(%n, rt = %t, rt = %u) + rt", "%t + (rt = %u) + rt", "List(%t, %n, %u)",
+      "(rn = 0; While(rn < 3, rt = rt + %t; rn = rn + 1)) + Length(rt)",
+  };
+  auto fill = [](std::string form, const std::string& t, const std::string& u, const std::string& n) {
+    for (auto [key, value] : {std::pair{"%t", &t}, {"%u", &u}, {"%n", &n}})
+      for (size_t at; (at = form.find(key)) != std::string::npos;) form.replace(at, 2, *value);
+    return form;
+  };
+  auto asCall = [](const char* prefix, const std::string& v) { return std::string(prefix) + v + ")"; };
+  for (const char* form : forms)
+    for (const char* t : texts)
+      for (const char* u : {"'ab'", "lt", "gt"})
+        for (const char* n : numbers) {
+          run("rt = ''");
+          const std::string plain = fill(form, t, u, n);
+          const std::string want = run(plain);
+          run("rt = ''");
+          EXPECT_EQ(want, run(fill(form, asCall("String(", t), asCall("String(", u), asCall("Integer(", n))))
+              << plain;
         }
 }
 
