@@ -23,6 +23,10 @@ using b::kFromLocal;
 
 inline uintptr_t Key(ScriptEvaluator e) { return std::bit_cast<uintptr_t>(e); }
 
+// Source pairs numbered first * kArgSourceCount + second.
+constexpr b::ArgSource Source(size_t i) { return static_cast<b::ArgSource>(i); }
+constexpr auto kAllPairs = std::make_index_sequence<kArgSourceCount * kArgSourceCount>();
+
 // First step: the variants of one handler by the sources of two of its
 // arguments (0: the argument does not choose).
 struct Family {
@@ -177,6 +181,8 @@ void AddComparisonLeafUses(KnownArgTable& t) {
 
 // The fillers, one per file.
 void AddFamilies(FamilyTable& t);
+void AddArithFamilies(FamilyTable& t);
+void AddComparisonFamilies(FamilyTable& t);
 void AddTextUses(KnownArgTable& t);
 void AddKnownPlusLocal(KnownArgTable& t);
 void AddKnownPlusGlobal(KnownArgTable& t);

@@ -1,24 +1,12 @@
-// First step: the variants of each arithmetic, comparison and assignment
-// handler by where its number arguments come from.
+// First step: the variants of each assignment and text handler by where its
+// arguments come from (the arithmetic and comparison ones have files of their
+// own).
 #include "script/specialise.h"
 
 namespace zv::specialise {
 
 namespace {
 
-constexpr b::ArgSource Source(size_t i) { return static_cast<b::ArgSource>(i); }
-constexpr auto kAllPairs = std::make_index_sequence<kArgSourceCount * kArgSourceCount>();
-
-template <b::Op O, char A, char B, size_t... I>
-void AddArith(FamilyTable& t, std::index_sequence<I...>) {
-  Family f{1, 2, {ScriptEvaluator(&b::Arith<O, A, B, Source(I / kArgSourceCount), Source(I % kArgSourceCount)>)...}};
-  t[Key(ScriptEvaluator(&b::Arith<O, A, B>))] = f;
-}
-template <b::Cmp C, char A, char B, size_t... I>
-void AddComparison(FamilyTable& t, std::index_sequence<I...>) {
-  Family f{1, 2, {ScriptEvaluator(&b::Comparison<C, A, B, Source(I / kArgSourceCount), Source(I % kArgSourceCount)>)...}};
-  t[Key(ScriptEvaluator(&b::Comparison<C, A, B>))] = f;
-}
 // Set chooses by its value (argument 2) alone.
 template <int Scope, char Var, char Val, size_t... I>
 void AddSet(FamilyTable& t, std::index_sequence<I...>) {
@@ -26,14 +14,6 @@ void AddSet(FamilyTable& t, std::index_sequence<I...>) {
   t[Key(ScriptEvaluator(&b::Set<Scope, Var, Val>))] = f;
 }
 
-template <b::Op O>
-void AddArithOp(FamilyTable& t) {
-  ForNumberPairs([&t]<char A, char B>() { AddArith<O, A, B>(t, kAllPairs); });
-}
-template <b::Cmp C>
-void AddComparisonOp(FamilyTable& t) {
-  ForNumberPairs([&t]<char A, char B>() { AddComparison<C, A, B>(t, kAllPairs); });
-}
 template <int Scope>
 void AddSetScope(FamilyTable& t) {
   ForNumberPairs([&t]<char Var, char Val>() { AddSet<Scope, Var, Val>(t, kAllPairs); });
@@ -54,24 +34,14 @@ void AddListTexts(FamilyTable& t, std::index_sequence<I...>) {
 }  // namespace
 
 void AddFamilies(FamilyTable& t) {
+  AddArithFamilies(t);
+  AddComparisonFamilies(t);
   AddListTexts(t, kAllPairs);
   Family count{1, 0, {}};
   count.variants.fill(&b::Count<>);
   count.variants[kFromLocal * kArgSourceCount] = &b::Count<kFromLocal>;
   count.variants[kFromGlobal * kArgSourceCount] = &b::Count<kFromGlobal>;
   t[Key(&b::Count<>)] = count;
-  AddArithOp<b::Op::Plus>(t);
-  AddArithOp<b::Op::Minus>(t);
-  AddArithOp<b::Op::Times>(t);
-  AddArithOp<b::Op::Divide>(t);
-  AddArithOp<b::Op::Power>(t);
-  AddArithOp<b::Op::Mod>(t);
-  AddComparisonOp<b::Cmp::Equal>(t);
-  AddComparisonOp<b::Cmp::Unequal>(t);
-  AddComparisonOp<b::Cmp::Less>(t);
-  AddComparisonOp<b::Cmp::Greater>(t);
-  AddComparisonOp<b::Cmp::LessEqual>(t);
-  AddComparisonOp<b::Cmp::GreaterEqual>(t);
   AddSetScope<kScopeLocal>(t);
   AddSetScope<kScopeGlobal>(t);
   AddSetScope<kScopeLink>(t);

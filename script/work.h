@@ -4,7 +4,6 @@
 // parent; a loop pass costs one more, and a text costs a unit per byte made,
 // scanned or converted. Handlers charge before they do the work.
 #include <cstddef>
-#include <string>
 
 #include "script/engine.h"
 
@@ -24,16 +23,6 @@ inline bool ChargeText(size_t size) {
     return false;
   }
   return ChargeWork(size);
-}
-
-// A copy of `text`, or the empty text once the evaluation is stopped.
-inline std::string CopyText(const std::string& text) {
-  return ChargeWork(text.size()) ? text : std::string();
-}
-
-// `made` when it could be paid for, else the empty text.
-inline std::string Charged(std::string&& made) {
-  return ChargeText(made.size()) ? std::move(made) : std::string();
 }
 
 }  // namespace zv
