@@ -113,7 +113,7 @@ TEST_F(SettingsWindowTest, OkTakesTheWidgetsEndsTheGameAndTheSettingsAreSaved) {
   EXPECT_EQ(Game.MusicVolume, 20);
   EXPECT_EQ(Game.EffectsVolume, 85);
   EXPECT_EQ(Game.IntroEnabled, 1);
-  EXPECT_EQ(Game.FunMode, 1);
+  EXPECT_EQ(Game.FunMode, 0) << "the ending run keeps its mode; only the file takes the box";
   EXPECT_EQ(Game.Language, 1);
   EXPECT_EQ(Game.GameMode, gameMode) << "fun mode waits for the next start";
 
