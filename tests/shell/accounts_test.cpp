@@ -13,9 +13,11 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/sound.h"
+#include "platform/window.h"
 #include "shell/base/game_record.h"
 #include "shell/base/layout.h"
 #include "shell/base/main_controls.h"
+#include "shell/settings_window.h"
 #include "slot/effects.h"
 #include "slot/paylines.h"
 #include "slot/prize_draw.h"
@@ -42,6 +44,8 @@ constexpr ControlSpot kSpots[] = {
     {1, 870, 700}, {4, 1010, 700}, {5, 225, 85},  {9, 610, 85},  {10, 125, 85},
     {11, 155, 700}, {12, 440, 85}, {13, 710, 700},
 };
+// Shown only with the high-score panel; the random player leaves them be.
+constexpr ControlSpot kHighscoreSpots[] = {{6, 330, 85}, {7, 535, 515}};
 
 bool Usable(int32_t control) {
   return GetControlDisabled(control) == 0 && GetControlState(control) == 0;
@@ -102,24 +106,28 @@ class AccountsTest : public ::testing::Test {
     }
   }
 
-  void Press(int key) {
+  void Press(int key, uint32_t ms = kPass) {
     game.KeyDown(key);
-    game.Frame(kPass);
+    game.Frame(ms);
     game.KeyUp(key);
-    game.Frame(kPass);
+    game.Frame(ms);
   }
-  void ClickAt(float x, float y) {
+  void ClickAt(float x, float y, uint32_t ms = kPass) {
     game.LeftButton(x, y, true);
-    game.Frame(kPass);
+    game.Frame(ms);
     game.LeftButton(x, y, false);
-    game.Frame(kPass);
+    game.Frame(ms);
   }
   static const ControlSpot& Spot(int32_t control) {
+    for (const ControlSpot& s : kHighscoreSpots)
+      if (s.number == control) return s;
     for (const ControlSpot& s : kSpots)
       if (s.number == control) return s;
     return kSpots[0];
   }
-  void Click(int32_t control) { ClickAt(Spot(control).x, Spot(control).y); }
+  void Click(int32_t control, uint32_t ms = kPass) {
+    ClickAt(Spot(control).x, Spot(control).y, ms);
+  }
   static float CellX(int32_t cell) {
     return static_cast<float>(GetReelCellPosition(cell, 1, -65535) - ReelWindowBox.OffsetX + 100);
   }
@@ -381,6 +389,318 @@ TEST_F(AccountsTest, TheBigWinFigureEndsEqualToThePendingWin) {
   EXPECT_GT(Game.PendingWin, pendingAtStart) << "lines were priced while it ran";
   EXPECT_EQ(figure, Game.PendingWin);
   EXPECT_EQ(Game.ShownWin, Game.PendingWin);
+}
+
+// Extra Wild stakes the bet it goes with: a click while the start-up
+// showcase still counts the lines sets a stake that follows the bet to ten
+// lines, whether the showcase ends by itself or by the start.
+TEST_F(AccountsTest, ExtraWildStakesTheBetItGoesWith) {
+  struct Case {
+    const char* how;
+    int ups;  // Up presses before the click: 0 is bet 0.10, 11 is 1.40
+    bool duringShowcase;
+    bool startEndsShowcase;  // else the showcase runs out before the spin
+  } cases[] = {
+      {"0.10, clicked during the showcase, started by Space", 0, true, true},
+      {"1.40, clicked during the showcase, started by Space", 11, true, true},
+      {"0.10, clicked during the showcase, which runs out", 0, true, false},
+      {"1.40, clicked during the showcase, which runs out", 11, true, false},
+      {"1.40, clicked after the showcase", 11, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    game.Restart();
+    plat::SetFramePace(0);
+    plat::CloseScreen();
+    game.Frame(1);
+    Game.Points = 10000;  // the saved points of the last case would run low
+    // Short passes: the showcase moves one line per 100 ms.
+    for (int i = 0; i < c.ups; ++i) Press(plat::KeyUp, 1);
+    if (!c.duringShowcase) RunFor(1500);
+    ASSERT_EQ(ShowcaseActive == 1, c.duringShowcase);
+    if (c.duringShowcase) {
+      ASSERT_LT(Game.Lines, 10);
+    }
+    Click(kExtraWildControl, 1);
+    ASSERT_EQ(Game.ExtraWild, 1);
+    if (!c.startEndsShowcase) RunFor(1500);
+    const int32_t bet = 10 * (c.ups == 0 ? 1 : 14);  // ten lines at the level
+    for (int spin = 0; spin < 2; ++spin) {
+      SCOPED_TRACE(spin);
+      const int32_t before = Game.Points + RestInto(Game.Points);
+      LandNext(kNoWin);
+      Press(plat::KeySpace, 1);
+      ASSERT_EQ(GameState, 0);
+      EXPECT_EQ(before - Game.Points - RestInto(Game.Points), 2 * bet);
+      RunUntilIdle();
+      RunFor(200);
+    }
+  }
+}
+
+// A win counted into the account that staked its spin, through the settings
+// window's OK with fun mode switched: the other account stays as it was, and
+// only the next start plays in the new mode.
+TEST_F(AccountsTest, TheSettingsWindowsOkBanksIntoTheModeTheRunPlayedIn) {
+  for (const int32_t funMode : {1, 0}) {
+    SCOPED_TRACE(funMode ? "a fun win, fun mode unticked" : "a real win, fun mode ticked");
+    game.Restart();
+    plat::SetFramePace(0);
+    plat::CloseScreen();
+    game.Frame();
+    ASSERT_EQ(Game.FunMode, 0);
+    const int32_t points = Game.Points, funPoints = Game.FunPoints;
+    int32_t win = 0;
+    if (funMode == 1) {
+      Click(kFunModeControl);
+      LandNext(kNoWin);
+      Pick(0);  // wilds on the top row of reels 0 to 2: 40 + 5 + 10
+      Pick(3);
+      Pick(6);
+      win = 55;
+    } else {
+      // Five 0s, three 6s, four 7s: 100 + 10 + 40.
+      const int32_t grid[kCellCount] = {0, 6, 7, 0, 6, 7, 0, 6, 7, 0, 1, 7, 0, 2, 3};
+      LandNext(grid);
+      Press(plat::KeySpace);
+      win = 150;
+    }
+    RunUntilIdle();
+    RunFor(1200);  // part of it priced, part still listed
+    ASSERT_TRUE(Game.PendingWin > 0 || UnpaidLinesListed());
+
+    plat::PushTestEvent(plat::EventMenu, 0, 3, 3);
+    ASSERT_TRUE(game.Frame());
+    game.ClickInWindow(kSettingsWindow, 20, 182);  // "Fun Modus"
+    ASSERT_TRUE(game.Frame());
+    game.ClickInWindow(kSettingsWindow, 165, 180);  // OK
+    EXPECT_LE(game.FramesUntilEnd(10), 5);
+    EXPECT_EQ(Game.FunMode, funMode) << "the ending run keeps its mode";
+
+    game.Restart();
+    EXPECT_EQ(Game.FunMode, 1 - funMode) << "the next start plays in the ticked mode";
+    EXPECT_EQ(Game.Points, funMode ? points : points - 10 + win);
+    EXPECT_EQ(Game.FunPoints, funMode ? funPoints - 10 + win : funPoints);
+  }
+}
+
+// The 10.00 top-up is for a player who is low, counted with what is still
+// counting in: a quick start after a take sees the whole balance.
+TEST_F(AccountsTest, TheTopUpCountsTheWinStillCountingIn) {
+  // Three 6s (2.00) or four 6s (8.00) on the middle row at bet 2.00.
+  const int32_t three[kCellCount] = {0, 6, 7, 1, 6, 8, 2, 6, 9, 3, 1, 1, 4, 2, 3};
+  const int32_t four[kCellCount] = {0, 6, 7, 1, 6, 8, 2, 6, 9, 3, 6, 1, 4, 2, 3};
+  struct Case {
+    const char* how;
+    int32_t points;  // before the first spin
+    const int32_t (*grid)[kCellCount];
+    bool byControl;  // Take, then Spin 0.3 s later; else Space twice
+    int32_t after;   // after both spins of 2.00 and every count
+  } cases[] = {
+      {"Take, then Spin 0.3 s later", 430, &three, true, 430 - 200 + 200 - 200},
+      {"Space twice", 430, &four, false, 430 - 200 + 800 - 200},
+      {"low after the charge: topped up once", 400, &kNoWin, false, 400 - 200 + 1000 - 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    game.Restart();
+    plat::SetFramePace(0);
+    plat::CloseScreen();
+    game.Frame();
+    Game.Points = c.points;
+    for (int i = 0; i < 14; ++i) Press(plat::KeyUp);
+    ASSERT_EQ(Game.Bet, 200);
+    LandNext(*c.grid);
+    Press(plat::KeySpace);
+    RunUntilIdle();
+    RunFor(3000);
+    RunFor(1100);  // a top-up of this spin is in
+    LandNext(kNoWin);
+    if (Game.PendingWin > 0 && c.byControl) {
+      Click(kSpinControl);
+      RunFor(300);
+      Click(kSpinControl);
+    } else {
+      if (Game.PendingWin > 0) Press(plat::KeySpace);
+      Press(plat::KeySpace);
+    }
+    ASSERT_EQ(GameState, 0) << "the second spin started";
+    RunUntilIdle();
+    RunFor(1100);
+    EXPECT_EQ(Game.Points, c.after);
+  }
+}
+
+// The spin that the third fun-mode pick starts takes the controls as a Spin
+// press does: Extra Wild clicked while the reels turn changes neither the
+// spin's pay nor its stake.
+TEST_F(AccountsTest, ExtraWildClickedDuringAFunSpinChangesNothing) {
+  // The picks make the top row W W W S 2: a scatter that would substitute
+  // with Extra Wild.
+  const int32_t grid[kCellCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, S, 0, 1, 2, 3, 4};
+  int32_t unclicked = -1;
+  for (const bool click : {false, true}) {
+    SCOPED_TRACE(click ? "clicked" : "not clicked");
+    game.Restart();
+    plat::SetFramePace(0);
+    plat::CloseScreen();
+    game.Frame();
+    // The last case's run saved fun mode on: its start begins the picking.
+    if (Game.FunMode == 1) Press(plat::KeySpace);
+    else Click(kFunModeControl);
+    ASSERT_EQ(GameState, 4);
+    const int32_t funPoints = Game.FunPoints;
+    LandNext(grid);
+    Pick(0);
+    Pick(3);
+    Pick(6);
+    ASSERT_EQ(GameState, 0);
+    if (click) {
+      EXPECT_EQ(GetControlDisabled(kExtraWildControl), 1) << "taken with the spin";
+      Click(kExtraWildControl);
+      EXPECT_EQ(Game.ExtraWild, 0);
+    }
+    RunUntilIdle();
+    RunFor(3000);
+    EXPECT_EQ(Game.FunPoints, funPoints - 10) << "the bet alone";
+    if (!click) unclicked = Game.PendingWin;
+    else EXPECT_EQ(Game.PendingWin, unclicked);
+  }
+  // The top row is a run of four scatters (4 x 20 x 0.05), lines 6 and 8
+  // three 1s and three 7s; with Extra Wild it would be five 2s (1.00).
+  EXPECT_EQ(unclicked, 400 + 5 + 10);
+}
+
+// Whatever the run won is in the statistics at the next start, however the
+// player ends it: a spin still turning is settled as its end would settle
+// it, and lines held back unpriced are priced as a take prices them.
+TEST_F(AccountsTest, AQuitBanksWhatTheRunWon) {
+  // Three scatters off every line: 10 x bet and ten free games.
+  const int32_t award[kCellCount] = {S, 1, 2, 3, 4, S, 6, S, 8, 9, 0, 1, 2, 3, 4};
+  const int32_t lines[kCellCount] = {0, 6, 7, 0, 6, 7, 0, 6, 7, 0, 1, 7, 0, 2, 3};
+  enum class End { EscapeIdle, EscapeFromPaytable, EscapeSpinning, CloseSpinning };
+  struct Case {
+    const char* how;
+    const int32_t (*grid)[kCellCount];
+    End end;
+    int32_t win;
+  } cases[] = {
+      {"Escape in the second after a 3-scatter award", &award, End::EscapeIdle, 100},
+      {"Escape from the paytable opened in that second", &award, End::EscapeFromPaytable, 100},
+      {"Escape while the reels turn", &lines, End::EscapeSpinning, 150},
+      {"Escape while the reels of an award turn", &award, End::EscapeSpinning, 100},
+      {"the main window closed while the reels turn", &lines, End::CloseSpinning, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    game.Restart();
+    plat::SetFramePace(0);
+    plat::CloseScreen();
+    game.Frame();
+    const int32_t points = Game.Points, funPoints = Game.FunPoints;
+    const int32_t totalBet = Game.TotalBet, totalWon = Game.TotalWon;
+    LandNext(*c.grid);
+    Press(plat::KeySpace);
+    ASSERT_EQ(GameState, 0);
+    if (c.end == End::EscapeSpinning || c.end == End::CloseSpinning) {
+      RunFor(1500);  // the first reels have stopped
+      ASSERT_EQ(GameState, 0);
+    } else {
+      RunUntilIdle();
+      ASSERT_EQ(Game.PendingWin, 0) << "the award holds its lines unpriced";
+      if (c.end == End::EscapeFromPaytable) {
+        Click(kPaytableControl);
+        ASSERT_EQ(GameState, 6);
+      }
+    }
+    if (c.end == End::CloseSpinning) {
+      plat::PushTestEvent(plat::EventClose, 0, 0, 0);
+    } else {
+      game.KeyDown(plat::KeyEscape);
+      ASSERT_TRUE(game.Frame());
+      game.KeyUp(plat::KeyEscape);
+    }
+    EXPECT_FALSE(game.Frame()) << "the loop ends";
+
+    game.Restart();
+    EXPECT_EQ(Game.Points, points - 10 + c.win);
+    EXPECT_EQ(Game.FunPoints, funPoints);
+    EXPECT_EQ(Game.TotalBet, totalBet + 10);
+    EXPECT_EQ(Game.TotalWon, totalWon + c.win);
+  }
+}
+
+// One key press, one action: the Return that confirms the high-score name
+// (here refused for its length) does not also move the ladder.
+TEST_F(AccountsTest, AReturnThatConfirmsTheNameMovesNoStep) {
+  // Three 6s on the middle row: 0.10, which starts on step 1.
+  const int32_t grid[kCellCount] = {0, 6, 7, 1, 6, 8, 2, 6, 9, 3, 1, 1, 4, 2, 3};
+  LandNext(grid);
+  Press(plat::KeySpace);
+  RunUntilIdle();
+  RunFor(200);
+  ASSERT_EQ(Game.PendingWin, 10);
+  Press(plat::KeyReturn);
+  ASSERT_EQ(RiskLadder.LadderActive, 1);
+  ASSERT_EQ(RiskLadder.HeldStep, 1);
+
+  Game.NetworkAvailable = 0;  // the list stays closed; Return and Quit show
+  Click(kHighscoreControl);
+  Click(kReturnControl);
+  ASSERT_EQ(Game.HighscoreNameEntry, 1);
+  Game.NickName = "Tom";  // too short: the entry stays open
+  game.boxes.clear();
+  secure_ = {0, 0};  // a gamble would climb
+  Press(plat::KeyReturn);
+  ASSERT_EQ(game.boxes.size(), 1u) << "the name was judged";
+  EXPECT_EQ(RiskLadder.LadderActive, 1);
+  EXPECT_EQ(RiskLadder.HeldStep, 1);
+  Press(plat::KeySpace);
+  EXPECT_EQ(Game.PendingWin, 15) << "stopped on step 1";
+}
+
+// Additions to the accounts and the totals stop at the int32 limits.
+TEST_F(AccountsTest, AmountsStopAtTheInt32Limits) {
+  const int32_t lines[kCellCount] = {0, 6, 7, 0, 6, 7, 0, 6, 7, 0, 1, 7, 0, 2, 3};  // 1.50
+  struct Case {
+    const char* what;
+    int32_t GameRecord::*field;
+    int32_t start;  // before the spin
+    bool fun;
+    bool atCharge;  // else once the win is taken and counted in
+    int32_t end;
+  } cases[] = {
+      {"points past the top by a take", &GameRecord::Points, INT32_MAX - 100, false, false,
+       INT32_MAX},
+      {"total won past the top", &GameRecord::TotalWon, INT32_MAX - 100, false, false, INT32_MAX},
+      {"total bet past the top", &GameRecord::TotalBet, INT32_MAX - 5, false, true, INT32_MAX},
+      {"fun points past the bottom by a charge", &GameRecord::FunPoints, INT32_MIN + 5, true, true,
+       INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.fun != (Game.FunMode == 1)) Click(kFunModeControl);
+    Game.*c.field = c.start;
+    LandNext(lines);
+    if (c.fun) {
+      Pick(9);
+      Pick(10);
+      Pick(11);
+    } else {
+      Press(plat::KeySpace);
+    }
+    ASSERT_EQ(GameState, 0);
+    if (c.atCharge) {
+      EXPECT_EQ(Game.*c.field, c.end);
+    }
+    RunUntilIdle();
+    RunFor(3000);
+    Press(plat::KeySpace);
+    RunFor(1100);
+    if (!c.atCharge) {
+      EXPECT_EQ(Game.*c.field, c.end);
+    }
+  }
 }
 
 // The sanitizer build runs its passes many times slower: it plays less.
