@@ -4,7 +4,9 @@
 // test has written the symbols it wants; keys and clicks are the player's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -858,6 +860,393 @@ TEST_F(AccountsTest, LedgerOfRandomPlay) {
   EXPECT_GT(freeGames, 0);
   EXPECT_GT(gambles, 0);
   EXPECT_EQ(draws, 1);
+}
+
+// The ledger's own rules, written from the paytable and the game's rules
+// rather than read from the game: what a spin on a grid pays, and the
+// risk ladder's steps.
+namespace rules {
+
+// The first cells of a line form a run of s when each holds s or a wild
+// (11, or the scatter with Extra Wild); the longest run of 3 to 5 counts.
+int32_t Run(const int32_t* cells, bool extraWild) {
+  auto wild = [&](int32_t v) { return v == W || (extraWild && v == S); };
+  int32_t best = 0;
+  for (int32_t s = 0; s <= 11; ++s)
+    for (int32_t length = 3; length <= 5; ++length) {
+      bool all = true;
+      for (int32_t i = 0; i < length; ++i) all = all && (cells[i] == s || wild(cells[i]));
+      if (all) best = std::max(best, length);
+    }
+  return best;
+}
+
+int32_t Factor(int32_t symbol) {
+  return symbol <= 3 ? 1 : symbol <= 5 ? 3 : symbol <= 9 ? 2 : 20;
+}
+
+// A run of 3, 4 or 5 is worth 1, 4 or 20 half-bets times the symbol's factor.
+int32_t RunWeight(int32_t run) { return run == 3 ? 1 : run == 4 ? 4 : 20; }
+
+struct Spin {
+  int32_t bet = 0, level = 1, extraWild = 0, gameMode = 2, fun = 0;
+  int32_t flags[kCellCount] = {};  // wilds placed or stuck when it started
+};
+
+// The spin's whole pay on `visible` (before any wild), after the level's
+// feature; `featureCell` is the random wild of level 3 (-1 for none).
+int32_t Pay(const Spin& spin, const int32_t (&visible)[kCellCount], int32_t featureCell) {
+  int32_t g[kCellCount], fl[kCellCount];
+  std::copy(std::begin(visible), std::end(visible), g);
+  std::copy(std::begin(spin.flags), std::end(spin.flags), fl);
+  int32_t scatters = 0;
+  for (int c = 0; c < kCellCount; ++c) scatters += g[c] == S && fl[c] == 0;
+  auto makeWild = [&](int32_t c) {
+    if (g[c] == S && fl[c] == 0) --scatters;
+    g[c] = W;
+    fl[c] = 1;
+  };
+  if (spin.level == 3 && featureCell >= 0) makeWild(featureCell);
+  if (spin.level >= 4) {
+    for (int c = 0; c < kCellCount; ++c) {
+      if (g[c] != W) continue;
+      const int32_t top = c - c % 3;
+      for (int k = 0; k < 3; ++k)
+        if (top + k != c) makeWild(top + k);
+    }
+  }
+  if (spin.fun == 1 || spin.gameMode == 1)
+    for (int c = 0; c < kCellCount; ++c)
+      if (fl[c] == 1) g[c] = W;
+
+  const int32_t half = spin.bet / 2;
+  int32_t pay = 0;
+  for (const auto& line : kPaylineCells) {
+    int32_t cells[5];
+    for (int p = 0; p < 5; ++p) cells[p] = g[line[p]];
+    const int32_t run = Run(cells, spin.extraWild == 1);
+    if (run < 3) continue;
+    int32_t symbol = cells[run - 1];
+    for (int p = 0; p < run; ++p) {
+      if (cells[p] == W || (spin.extraWild == 1 && cells[p] == S)) continue;
+      symbol = cells[p];
+      break;
+    }
+    pay += RunWeight(run) * Factor(symbol) * half;
+  }
+  int32_t levelAfter = spin.level;
+  if (scatters == 2) {
+    pay += spin.bet;
+    if (spin.gameMode == 2) levelAfter = std::min(spin.level + 1, 5);
+  } else if (scatters >= 3) {
+    pay += RunWeight(std::min(scatters, 5)) * 20 * half;
+    levelAfter = 1;
+  }
+  // Lines are priced when shown, so a rise to level 5 doubles this spin.
+  return levelAfter == 5 ? 2 * pay : pay;
+}
+
+// Every pay the spin may bring: level 3 turns no cell or any one cell wild.
+std::vector<int32_t> Pays(const Spin& spin, const int32_t (&visible)[kCellCount]) {
+  std::vector<int32_t> pays{Pay(spin, visible, -1)};
+  if (spin.level == 3)
+    for (int32_t c = 0; c < kCellCount; ++c) pays.push_back(Pay(spin, visible, c));
+  return pays;
+}
+
+constexpr int32_t kStepValue[16] = {0,    15,   30,   60,   80,    120,   240,   400,
+                                    800,  1200, 2000, 3200, 5200, 8400, 14000, 20000};
+int32_t StartStep(int32_t win) {
+  constexpr int32_t upTo[14] = {15, 30, 60, 80, 120, 240, 400, 800, 1200, 2000, 3200, 8400, 14000, 19999};
+  for (int32_t i = 0; i < 14; ++i)
+    if (win <= upTo[i]) return i + 1;
+  return 0;
+}
+
+}  // namespace rules
+
+// The symbols the reels the test scripted show where they stand.
+void VisibleGrid(int32_t (&grid)[kCellCount]) {
+  for (int r = 0; r < kReelCount; ++r)
+    for (int k = 0; k < kRowsVisible; ++k)
+      grid[3 * r + k] = VisibleSymbol(Reels[r], Reels[r].Position, k);
+}
+
+// Random play over reels rich in wilds and scatters, from a low balance, with
+// quits at random moments (Escape, or the settings window's OK with or
+// without fun mode switched) and a restart after each. The ledger keeps both
+// accounts by its own rules and what it scripted: a start charges ten lines
+// at the bet level it saw, twice with Extra Wild; the top-up comes exactly
+// when the points after the charge, with what still counts in, are at most
+// one bet; a take brings exactly what the ledger priced the spin at (or what
+// the ladder it drove left of it) into the account that staked the spin;
+// and a restart finds every unsettled win banked there.
+TEST_F(AccountsTest, LedgerByItsOwnRules) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kPasses = 2000;
+#else
+  constexpr int kPasses = 6000;
+#endif
+  uint32_t rng = 4711;
+  auto roll = [&](uint32_t n) { return (Lcg(rng) >> 8) % n; };
+  randomSecure_ = true;
+  auto fillStrips = [&] {
+    for (auto& reel : Reels) {
+      for (int p = 0; p < kStripLength; ++p) {
+        const uint32_t x = roll(100);
+        int32_t s = x < 10 ? W : x < 22 ? S : static_cast<int32_t>(roll(10));
+        if (s == S && p >= 2 && (reel.Strip[p - 1] == S || reel.Strip[p - 2] == S)) s = 0;
+        reel.Strip[p] = s;
+      }
+    }
+  };
+  auto begin = [&] {
+    plat::SetFramePace(0);
+    plat::CloseScreen();
+    fillStrips();
+  };
+  begin();
+  Game.Points = 300;  // low from the start; nothing refills it but the game
+  int32_t real = Game.Points, fun = Game.FunPoints;
+  int32_t totalBet = Game.TotalBet, totalWon = Game.TotalWon;
+
+  rules::Spin spin;              // the last spin started
+  bool spinOpen = false;         // started, its pay not yet known
+  std::vector<int32_t> owed;     // what taking its win may bring; empty: nothing
+  int32_t owner = 0;             // 1: the fun points staked it
+  int32_t expectStep = 0;        // the ladder's held step by the ledger's draws
+  uint32_t gambleSince = 0;
+  int32_t gambledFrom = 0;       // the pending win the ladder took
+  int settingsStep = 0, settingsFun = -1;
+  int restarts = 0, takes = 0, funTakes = 0, topUps = 0, gambles = 0, settingsQuits = 0;
+
+  const int keys[] = {plat::KeySpace, plat::KeyReturn, plat::KeyUp, plat::KeyDown,
+                      plat::KeyEscape};
+  bool down[5] = {};
+  bool mouseDown = false;
+  int settingsWait = 0;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    secure_.clear();
+    // Each key goes down now and then and acts when it comes up; Escape
+    // comes more often while something is unsettled.
+    bool released[5] = {};
+    const bool busy = GameState == 0 || UnpaidLinesListed() || Game.PendingWin > 0;
+    for (int i = 0; i < 5; ++i) {
+      const uint32_t chance = i < 4 ? 120 : settingsStep != 0 ? 0 : busy ? 3 : 1;
+      if (!down[i] && roll(2000) < chance) {
+        game.KeyDown(keys[i]);
+        down[i] = true;
+      } else if (down[i] && (i == 4 || roll(100) < 40)) {
+        game.KeyUp(keys[i]);
+        down[i] = false;
+        released[i] = true;
+      }
+    }
+    const bool escape = released[4];
+    int32_t clicked = 0;
+    if (mouseDown) {
+      game.LeftButton(plat::ScreenMouseX(), plat::ScreenMouseY(), false);
+      mouseDown = false;
+    } else if (settingsStep == 0 && roll(2000) < (busy ? 2u : 1u)) {
+      plat::PushTestEvent(plat::EventMenu, 0, 3, 3);
+      settingsStep = 1;
+      settingsFun = -1;
+    } else if (settingsStep == 1) {
+      settingsFun = Game.FunMode;
+      if (roll(2) == 1) {
+        game.ClickInWindow(kSettingsWindow, 20, 182);
+        settingsFun = 1 - settingsFun;
+      }
+      settingsStep = 2;
+    } else if (settingsStep == 2) {
+      game.ClickInWindow(kSettingsWindow, 165, 180);
+      settingsStep = 3;
+      settingsWait = 0;
+    } else if (roll(100) < 12) {
+      if (GameState == 4) {
+        const int32_t cell = static_cast<int32_t>(roll(kCellCount));
+        game.LeftButton(CellX(cell), CellY(cell), true);
+      } else {
+        const ControlSpot& s = kSpots[roll(sizeof kSpots / sizeof kSpots[0])];
+        clicked = s.number;
+        // The prize draw is another ledger's; the ladder is played by
+        // Return, so the ledger knows the win it takes and each draw.
+        if (clicked == kMinigameControl || clicked == kGambleControl)
+          clicked = 0;
+        else
+          game.LeftButton(s.x, s.y, true);
+      }
+      mouseDown = clicked != 0 || GameState == 4;
+    }
+    // The gambles of this pass, each with a draw the ledger chose.
+    const bool ladderBefore = RiskLadder.LadderActive == 1;
+    int gamblesNow = 0;
+    if (ladderBefore && !escape && !released[2] && !released[3] && !released[0]) {
+      if (released[1] && Game.HighscoreNameEntry == 0) ++gamblesNow;
+    }
+    std::vector<int> climbs;
+    for (int i = 0; i < gamblesNow; ++i) {
+      climbs.push_back(roll(2) == 0 ? 1 : -1);
+      secure_.push_back(climbs.back() > 0 ? 0 : 1000);
+    }
+    if ((GameState == 1 || GameState == 2) && roll(100) < 3) fillStrips();
+
+    const int32_t stateBefore = GameState, levelBefore = Game.Level;
+    const int32_t betBefore = 10 * Game.BetLevel, ewBefore = Game.ExtraWild;
+    const int32_t modeBefore = Game.GameMode, funBefore = Game.FunMode;
+    const int32_t pendingBefore = Game.PendingWin;
+    const bool goesOn = game.Frame(static_cast<uint32_t>(20 + roll(130)));
+
+    // The ladder, by the draws the ledger gave it.
+    if (ladderBefore) {
+      for (int c : climbs) {
+        if (expectStep <= 0 || expectStep >= 15) break;
+        expectStep += c;
+      }
+    } else if (RiskLadder.LadderActive == 1) {
+      ++gambles;
+      gambledFrom = pendingBefore;
+      expectStep = rules::StartStep(pendingBefore);
+      gambleSince = game.now;
+      ASSERT_EQ(RiskLadder.HeldStep, expectStep) << "start step of " << pendingBefore;
+    }
+    if (RiskLadder.LadderActive == 1) {
+      ASSERT_EQ(RiskLadder.HeldStep, expectStep) << "held step";
+    }
+    const bool ladderAtQuit = !goesOn && RiskLadder.LadderActive == 1;
+    if (ladderBefore && RiskLadder.LadderActive == 0) {
+      int32_t value = rules::kStepValue[std::clamp(expectStep, 0, 15)];
+      if (RiskLadder.HeldStep == 0 && expectStep > 0) {
+        ASSERT_GE(game.now - gambleSince, 5000u) << "lost on step " << expectStep << " in time";
+        value = 0;
+      }
+      for (int32_t& o : owed) o = value + o - gambledFrom;
+    }
+
+    if (!goesOn) {
+      // The run ends: the ledger banks what it still owes, as it sees it.
+      ASSERT_TRUE(escape || settingsStep == 3);
+      game.Shutdown();
+      if (stateBefore == 0 || spinOpen) {
+        int32_t grid[kCellCount];
+        VisibleGrid(grid);
+        owed = rules::Pays(spin, grid);
+        spinOpen = false;
+      }
+      if (ladderAtQuit) {
+        const int32_t value = rules::kStepValue[std::clamp(expectStep, 0, 15)];
+        for (int32_t& o : owed) o = value + o - gambledFrom;
+      }
+      const int32_t modeNext = settingsStep == 3 && settingsFun >= 0 ? settingsFun : Game.FunMode;
+      if (settingsStep == 3) ++settingsQuits;
+      settingsStep = 0;
+      for (int i = 0; i < 5; ++i) {
+        game.KeyUp(keys[i]);
+        down[i] = false;
+      }
+      game.Mouse(plat::ScreenMouseX(), plat::ScreenMouseY(), 0);
+      mouseDown = false;
+      game.Restart();
+      begin();
+      ++restarts;
+      ASSERT_EQ(Game.FunMode, modeNext);
+      const int32_t gotReal = Game.Points - real, gotFun = Game.FunPoints - fun;
+      const int32_t banked = owner == 1 ? gotFun : gotReal;
+      ASSERT_EQ(owner == 1 ? gotReal : gotFun, 0) << "the other account moved at the quit";
+      if (owed.empty()) {
+        ASSERT_EQ(banked, 0);
+      } else {
+        ASSERT_NE(std::find(owed.begin(), owed.end(), banked), owed.end())
+            << "banked " << banked << ", owed " << owed.front();
+      }
+      totalWon += banked;
+      Game.Points = 10 + static_cast<int32_t>(roll(300));  // back with little left
+      real = Game.Points;
+      fun = Game.FunPoints;
+      ASSERT_EQ(Game.TotalWon, totalWon);
+      ASSERT_EQ(Game.TotalBet, totalBet);
+      owed.clear();
+      continue;
+    }
+    if (settingsStep == 3 && ++settingsWait > 20) settingsStep = 0;  // the OK came to nothing
+
+    // The accounts as whole balances, counts still running included.
+    const int32_t realNow = Game.Points + RestInto(Game.Points);
+    const int32_t funNow = Game.FunPoints + RestInto(Game.FunPoints);
+    const bool started = stateBefore != 0 && GameState == 0;
+    int32_t chargeReal = 0, chargeFun = 0;
+    if (started) {
+      const int32_t charge = modeBefore == 2 ? betBefore * (ewBefore ? 2 : 1) : 0;
+      (funBefore == 1 ? chargeFun : chargeReal) = charge;
+      totalBet += betBefore;
+    }
+    // Either nothing was taken, or the whole of the last spin's win, into the
+    // account that staked it (a take comes before a start in the same pass);
+    // the top-up follows the charge when the whole balance minus one bet is
+    // at most 0.
+    std::vector<int32_t> takes_{0};
+    takes_.insert(takes_.end(), owed.begin(), owed.end());
+    bool explained = false;
+    int32_t took = 0, topUp = 0;
+    for (int32_t t : takes_) {
+      const int32_t realTake = owner == 0 ? t : 0, funTake = owner == 1 ? t : 0;
+      const int32_t up =
+          started && modeBefore == 2 && real + realTake - chargeReal - betBefore <= 0 ? 1000 : 0;
+      if (realNow - real == realTake - chargeReal + up && funNow - fun == funTake - chargeFun) {
+        explained = true;
+        took = t;
+        topUp = up;
+        break;
+      }
+    }
+    ASSERT_TRUE(explained) << "real moved " << realNow - real << ", fun " << funNow - fun
+                           << "; charged " << chargeReal << "+" << chargeFun << " at bet "
+                           << betBefore << " from " << real << ", owed "
+                           << (owed.empty() ? 0 : owed.front()) << " to " << owner << ", state "
+                           << stateBefore << "->" << GameState;
+    if (took != 0) {
+      ++takes;
+      if (owner == 1) ++funTakes;
+      totalWon += took;
+      owed.clear();
+    }
+    if (topUp) ++topUps;
+    real = realNow;
+    fun = funNow;
+    ASSERT_EQ(Game.TotalBet, totalBet);
+    ASSERT_EQ(Game.TotalWon, totalWon);
+
+    if (started) {
+      const bool nothingOwed = owed.empty() || std::find(owed.begin(), owed.end(), 0) != owed.end();
+      ASSERT_TRUE(nothingOwed) << "a start over a win of " << owed.front() << " not taken";
+      owed.clear();
+      spin = rules::Spin{};
+      spin.bet = betBefore;
+      spin.level = levelBefore;
+      spin.extraWild = ewBefore;
+      spin.gameMode = modeBefore;
+      spin.fun = funBefore;
+      std::copy(std::begin(WildCellFlags), std::end(WildCellFlags), spin.flags);
+      owner = funBefore;
+      spinOpen = true;
+    }
+    if (spinOpen && GameState != 0) {
+      int32_t grid[kCellCount];
+      VisibleGrid(grid);
+      owed = rules::Pays(spin, grid);
+      if (owed.size() == 1 && owed[0] == 0) owed.clear();
+      spinOpen = false;
+    }
+  }
+  std::printf("%d restarts (%d by the settings window), %d takes (%d fun), %d top-ups, %d gambles\n",
+              restarts, settingsQuits, takes, funTakes, topUps, gambles);
+  EXPECT_GT(restarts, 3);
+  EXPECT_GT(settingsQuits, 0);
+  EXPECT_GT(takes, 5);
+  EXPECT_GT(funTakes, 0);
+  EXPECT_GT(topUps, 0);
+  EXPECT_GT(gambles, 0);
 }
 
 }  // namespace
