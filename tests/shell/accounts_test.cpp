@@ -547,9 +547,10 @@ TEST_F(AccountsTest, ExtraWildClickedDuringAFunSpinChangesNothing) {
     plat::SetFramePace(0);
     plat::CloseScreen();
     game.Frame();
-    // The last case's run saved fun mode on: its start begins the picking.
-    if (Game.FunMode == 1) Press(plat::KeySpace);
-    else Click(kFunModeControl);
+    // The picking begins by the Fun Mode control (the last case's run saved
+    // fun mode on): a start press would take the controls itself.
+    if (Game.FunMode == 1) Click(kFunModeControl);
+    Click(kFunModeControl);
     ASSERT_EQ(GameState, 4);
     const int32_t funPoints = Game.FunPoints;
     LandNext(grid);
@@ -972,6 +973,16 @@ void VisibleGrid(int32_t (&grid)[kCellCount]) {
       grid[3 * r + k] = VisibleSymbol(Reels[r], Reels[r].Position, k);
 }
 
+std::string Describe(const rules::Spin& spin, const int32_t (&grid)[kCellCount]) {
+  std::string d = "spin at bet " + std::to_string(spin.bet) + " level " +
+                  std::to_string(spin.level) + " extra " + std::to_string(spin.extraWild) +
+                  " mode " + std::to_string(spin.gameMode) + " fun " + std::to_string(spin.fun) +
+                  "; grid";
+  for (int c = 0; c < kCellCount; ++c)
+    d += " " + std::to_string(grid[c]) + (spin.flags[c] ? "*" : "");
+  return d;
+}
+
 // Random play over reels rich in wilds and scatters, from a low balance, with
 // quits at random moments (Escape, or the settings window's OK with or
 // without fun mode switched) and a restart after each. The ledger keeps both
@@ -983,18 +994,22 @@ void VisibleGrid(int32_t (&grid)[kCellCount]) {
 // and a restart finds every unsettled win banked there.
 TEST_F(AccountsTest, LedgerByItsOwnRules) {
 #if defined(__SANITIZE_ADDRESS__)
-  constexpr int kPasses = 2000;
+  constexpr int kPasses = 5000;
 #else
-  constexpr int kPasses = 6000;
+  constexpr int kPasses = 15000;
 #endif
   uint32_t rng = 4711;
   auto roll = [&](uint32_t n) { return (Lcg(rng) >> 8) % n; };
   randomSecure_ = true;
+  // Rich strips (wins, awards, gambles) or lean ones (the balance runs low).
   auto fillStrips = [&] {
+    const bool rich = roll(3) == 0;
     for (auto& reel : Reels) {
       for (int p = 0; p < kStripLength; ++p) {
         const uint32_t x = roll(100);
-        int32_t s = x < 10 ? W : x < 22 ? S : static_cast<int32_t>(roll(10));
+        int32_t s = x < (rich ? 10u : 1u)   ? W
+                    : x < (rich ? 22u : 4u) ? S
+                                            : static_cast<int32_t>(roll(10));
         if (s == S && p >= 2 && (reel.Strip[p - 1] == S || reel.Strip[p - 2] == S)) s = 0;
         reel.Strip[p] = s;
       }
@@ -1025,16 +1040,49 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
   bool down[5] = {};
   bool mouseDown = false;
   int settingsWait = 0;
+  int runPass = 0;
+  int runLength = 400, quitKind = 0;
+  bool quitBySettings = false;
+  auto newRun = [&] {
+    runPass = 0;
+    runLength = 400 + static_cast<int>(roll(1200));
+    quitBySettings = roll(2) == 0;
+    // The settings window's OK mostly while a win waits to be priced.
+    quitKind = static_cast<int>(quitBySettings && roll(2) == 0 ? 1 : roll(3));
+  };
+  newRun();
+  bool tookLast = false;
+  int32_t lastGrid[kCellCount] = {};
+  std::string gameView;
   for (int pass = 0; pass < kPasses; ++pass) {
     SCOPED_TRACE("pass " + std::to_string(pass));
     secure_.clear();
     // Each key goes down now and then and acts when it comes up; Escape
     // comes more often while something is unsettled.
     bool released[5] = {};
-    const bool busy = GameState == 0 || UnpaidLinesListed() || Game.PendingWin > 0;
-    for (int i = 0; i < 5; ++i) {
-      const uint32_t chance = i < 4 ? 120 : settingsStep != 0 ? 0 : busy ? 3 : 1;
-      if (!down[i] && roll(2000) < chance) {
+    // A run ends at a random moment past its length: while the reels turn,
+    // in the second after a spin whose lines are not yet priced, or anywhere.
+    const bool moment = quitKind == 0   ? GameState == 0
+                        : quitKind == 1 ? UnpaidLinesListed() && Game.PendingWin == 0
+                                        : true;
+    const bool quitNow = runPass >= runLength && moment && settingsStep == 0 && !down[4];
+    if (quitNow && quitBySettings) {
+      plat::PushTestEvent(plat::EventMenu, 0, 3, 3);
+      settingsStep = 1;
+      settingsFun = -1;
+    }
+    // Straight after a take the impatient player spins again.
+    if (tookLast && !down[0] && roll(2) == 0) {
+      game.KeyDown(keys[0]);
+      down[0] = true;
+    }
+    tookLast = false;
+    // Once OK is clicked the player waits for the game to end.
+    for (int i = 0; i < 5 && settingsStep < 2; ++i) {
+      // Space most, Up more than Down: the bets climb and the points drain.
+      constexpr uint32_t kKeyChance[4] = {300, 120, 200, 80};
+      const bool press = i < 4 ? roll(2000) < kKeyChance[i] : quitNow && !quitBySettings;
+      if (!down[i] && press) {
         game.KeyDown(keys[i]);
         down[i] = true;
       } else if (down[i] && (i == 4 || roll(100) < 40)) {
@@ -1045,16 +1093,25 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
     }
     const bool escape = released[4];
     int32_t clicked = 0;
-    if (mouseDown) {
+    // Straight after a start, while the showcase still counts the lines,
+    // the player often switches Extra Wild on, and fun mode off.
+    // While a fun spin turns, it tries Extra Wild.
+    const int habit = runPass == 0                                ? kExtraWildControl
+                      : runPass == 2 && Game.FunMode == 1         ? kFunModeControl
+                      : GameState == 0 && Game.FunMode == 1 && roll(8) == 0 ? kExtraWildControl
+                                                                  : 0;
+    ++runPass;
+    if (habit != 0 && !mouseDown && roll(4) != 0) {
+      clicked = habit;
+      game.LeftButton(Spot(clicked).x, Spot(clicked).y, true);
+      mouseDown = true;
+    } else if (mouseDown) {
       game.LeftButton(plat::ScreenMouseX(), plat::ScreenMouseY(), false);
       mouseDown = false;
-    } else if (settingsStep == 0 && roll(2000) < (busy ? 2u : 1u)) {
-      plat::PushTestEvent(plat::EventMenu, 0, 3, 3);
-      settingsStep = 1;
-      settingsFun = -1;
+    } else if (settingsStep == 1 && quitNow) {
     } else if (settingsStep == 1) {
       settingsFun = Game.FunMode;
-      if (roll(2) == 1) {
+      if (roll(4) != 0) {
         game.ClickInWindow(kSettingsWindow, 20, 182);
         settingsFun = 1 - settingsFun;
       }
@@ -1063,7 +1120,8 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
       game.ClickInWindow(kSettingsWindow, 165, 180);
       settingsStep = 3;
       settingsWait = 0;
-    } else if (roll(100) < 12) {
+    } else if (settingsStep == 3) {
+    } else if (roll(100) < (GameState == 0 ? 30u : 12u)) {
       if (GameState == 4) {
         const int32_t cell = static_cast<int32_t>(roll(kCellCount));
         game.LeftButton(CellX(cell), CellY(cell), true);
@@ -1072,7 +1130,9 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
         clicked = s.number;
         // The prize draw is another ledger's; the ladder is played by
         // Return, so the ledger knows the win it takes and each draw.
-        if (clicked == kMinigameControl || clicked == kGambleControl)
+        // Fun mode now and then: the points are the account that runs low.
+        if (clicked == kMinigameControl || clicked == kGambleControl ||
+            (clicked == kFunModeControl && roll(4) != 0))
           clicked = 0;
         else
           game.LeftButton(s.x, s.y, true);
@@ -1092,10 +1152,10 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
     }
     if ((GameState == 1 || GameState == 2) && roll(100) < 3) fillStrips();
 
-    const int32_t stateBefore = GameState, levelBefore = Game.Level;
-    const int32_t betBefore = 10 * Game.BetLevel, ewBefore = Game.ExtraWild;
+    const int32_t stateBefore = GameState;
     const int32_t modeBefore = Game.GameMode, funBefore = Game.FunMode;
     const int32_t pendingBefore = Game.PendingWin;
+    const int32_t endedBefore = RiskLadder.LadderEnded;
     const bool goesOn = game.Frame(static_cast<uint32_t>(20 + roll(130)));
 
     // The ladder, by the draws the ledger gave it.
@@ -1115,6 +1175,14 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
       ASSERT_EQ(RiskLadder.HeldStep, expectStep) << "held step";
     }
     const bool ladderAtQuit = !goesOn && RiskLadder.LadderActive == 1;
+    if (!ladderBefore && endedBefore == 0 && RiskLadder.LadderEnded == 1 &&
+        RiskLadder.LadderActive == 0) {
+      // Entered by Return and stopped by Spin in one pass: the start step's
+      // value, which can be more than the win (the ladder's own rounding).
+      ++gambles;
+      const int32_t value = rules::kStepValue[rules::StartStep(pendingBefore)];
+      for (int32_t& o : owed) o = value + o - pendingBefore;
+    }
     if (ladderBefore && RiskLadder.LadderActive == 0) {
       int32_t value = rules::kStepValue[std::clamp(expectStep, 0, 15)];
       if (RiskLadder.HeldStep == 0 && expectStep > 0) {
@@ -1149,6 +1217,7 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
       mouseDown = false;
       game.Restart();
       begin();
+      newRun();
       ++restarts;
       ASSERT_EQ(Game.FunMode, modeNext);
       const int32_t gotReal = Game.Points - real, gotFun = Game.FunPoints - fun;
@@ -1161,7 +1230,7 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
             << "banked " << banked << ", owed " << owed.front();
       }
       totalWon += banked;
-      Game.Points = 10 + static_cast<int32_t>(roll(300));  // back with little left
+      Game.Points = 10 + static_cast<int32_t>(roll(50));  // back with little left
       real = Game.Points;
       fun = Game.FunPoints;
       ASSERT_EQ(Game.TotalWon, totalWon);
@@ -1176,11 +1245,15 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
     const int32_t funNow = Game.FunPoints + RestInto(Game.FunPoints);
     const bool started = stateBefore != 0 && GameState == 0;
     int32_t chargeReal = 0, chargeFun = 0;
+    // Up and a click on Spin in one pass: the spin is at the new level. Once
+    // it turns, nothing changes the level or the options.
+    const int32_t betNow = 10 * Game.BetLevel;
     if (started) {
-      const int32_t charge = modeBefore == 2 ? betBefore * (ewBefore ? 2 : 1) : 0;
+      const int32_t charge = modeBefore == 2 ? betNow * (Game.ExtraWild ? 2 : 1) : 0;
       (funBefore == 1 ? chargeFun : chargeReal) = charge;
-      totalBet += betBefore;
+      totalBet += betNow;
     }
+
     // Either nothing was taken, or the whole of the last spin's win, into the
     // account that staked it (a take comes before a start in the same pass);
     // the top-up follows the charge when the whole balance minus one bet is
@@ -1192,7 +1265,7 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
     for (int32_t t : takes_) {
       const int32_t realTake = owner == 0 ? t : 0, funTake = owner == 1 ? t : 0;
       const int32_t up =
-          started && modeBefore == 2 && real + realTake - chargeReal - betBefore <= 0 ? 1000 : 0;
+          started && modeBefore == 2 && real + realTake - chargeReal - betNow <= 0 ? 1000 : 0;
       if (realNow - real == realTake - chargeReal + up && funNow - fun == funTake - chargeFun) {
         explained = true;
         took = t;
@@ -1202,10 +1275,11 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
     }
     ASSERT_TRUE(explained) << "real moved " << realNow - real << ", fun " << funNow - fun
                            << "; charged " << chargeReal << "+" << chargeFun << " at bet "
-                           << betBefore << " from " << real << ", owed "
+                           << betNow << " from " << real << ", owed "
                            << (owed.empty() ? 0 : owed.front()) << " to " << owner << ", state "
-                           << stateBefore << "->" << GameState;
+                           << stateBefore << "->" << GameState << "; " << Describe(spin, lastGrid) << "; " << gameView;
     if (took != 0) {
+      tookLast = true;
       ++takes;
       if (owner == 1) ++funTakes;
       totalWon += took;
@@ -1222,18 +1296,27 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
       ASSERT_TRUE(nothingOwed) << "a start over a win of " << owed.front() << " not taken";
       owed.clear();
       spin = rules::Spin{};
-      spin.bet = betBefore;
-      spin.level = levelBefore;
-      spin.extraWild = ewBefore;
+      spin.bet = betNow;
+      spin.level = Game.Level;
+      spin.extraWild = Game.ExtraWild;
       spin.gameMode = modeBefore;
       spin.fun = funBefore;
       std::copy(std::begin(WildCellFlags), std::end(WildCellFlags), spin.flags);
       owner = funBefore;
       spinOpen = true;
     }
+    // No option switches under a turning spin: it is priced as it started.
+    if (spinOpen) {
+      ASSERT_EQ(Game.ExtraWild, spin.extraWild) << "Extra Wild switched while the reels turn";
+      ASSERT_EQ(Game.FunMode, spin.fun) << "fun mode switched while the reels turn";
+    }
     if (spinOpen && GameState != 0) {
       int32_t grid[kCellCount];
       VisibleGrid(grid);
+      std::copy(std::begin(grid), std::end(grid), lastGrid);
+      gameView = "game grid";
+      for (int c = 0; c < kCellCount; ++c) gameView += " " + std::to_string(SymbolGrid[c]) + (WildCellFlags[c] ? "*" : "");
+      for (const auto& l : Paylines.Items()) gameView += " line " + std::to_string(l.PaylineIndex) + ":" + std::to_string(l.WinSymbol) + "x" + std::to_string(l.RunWeight);
       owed = rules::Pays(spin, grid);
       if (owed.size() == 1 && owed[0] == 0) owed.clear();
       spinOpen = false;
@@ -1241,6 +1324,7 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
   }
   std::printf("%d restarts (%d by the settings window), %d takes (%d fun), %d top-ups, %d gambles\n",
               restarts, settingsQuits, takes, funTakes, topUps, gambles);
+
   EXPECT_GT(restarts, 3);
   EXPECT_GT(settingsQuits, 0);
   EXPECT_GT(takes, 5);
