@@ -1226,7 +1226,7 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
       if (owed.empty()) {
         ASSERT_EQ(banked, 0);
       } else {
-        ASSERT_NE(std::find(owed.begin(), owed.end(), banked), owed.end())
+        ASSERT_TRUE(std::find(owed.begin(), owed.end(), banked) != owed.end())
             << "banked " << banked << ", owed " << owed.front();
       }
       totalWon += banked;
