@@ -23,6 +23,9 @@
 #include "slot/hud.h"
 
 namespace zv {
+
+int32_t FunModeForNextStart = -1;
+
 namespace {
 
 constexpr const char* kOptions = "Options";
@@ -66,7 +69,8 @@ void WriteOptions(plat::PreferencesFile& f) {
   f.WriteText("SoundMusik", plat::FormatInt(Game.MusicVolume));
   f.WriteText("SoundSFX", plat::FormatInt(Game.EffectsVolume));
   f.WriteText("Intro", plat::FormatInt(Game.IntroEnabled));
-  f.WriteText("Funmodus", plat::FormatInt(Game.FunMode));
+  f.WriteText("Funmodus",
+              plat::FormatInt(FunModeForNextStart >= 0 ? FunModeForNextStart : Game.FunMode));
   f.WriteText("Grafik", plat::FormatInt(Game.GraphicsOption));
   f.WriteText("Lang", plat::FormatInt(Game.Language));
   f.WriteText("NickName", Game.NickName);
@@ -131,6 +135,7 @@ bool WriteSettingsFileBack() {
 }
 
 int32_t LoadSettingsAndInitGame() {
+  FunModeForNextStart = -1;
   if (!ReadSettingsFile()) FirstStart(SettingsFilePath());
 
   LoadStatistics();
@@ -154,23 +159,25 @@ int32_t LoadSettingsAndInitGame() {
 void SettleWinningsForShutdown() {
   auto finishCountUps = [] {
     for (CounterAnimation& c : CounterAnimations)
-      if (c.Target) *c.Target += c.Rest;
+      if (c.Target) AddToAmount(*c.Target, c.Rest);
     CounterAnimations.clear();
     Game.CountUpRunning = 0;
   };
+  SettleSpinAtOnce();
   // A running gamble ends on the step it holds.
   if (RiskLadder.LadderActive == 1) StopRiskOrCollect();
   finishCountUps();
-  // Taking the win prices the lines not yet shown and counts it all up.
-  if (Game.PendingWin > 0) CollectWin();
+  // Lines not shown yet are paid as a take pays them, also while the paytable
+  // page or the free games' award holds them back.
+  for (auto& line : Paylines.Items()) PayUnpaidLine(line);
   finishCountUps();
   if (Game.PendingWin > 0) {
-    // Whatever taking the win left behind is still the player's.
-    int32_t& into = Game.FunMode == 1 ? Game.FunPoints : Game.Points;
-    into += Game.PendingWin;
-    Game.TotalWon += Game.PendingWin;
+    AddToAmount(Game.FunMode == 1 ? Game.FunPoints : Game.Points, Game.PendingWin);
+    AddToAmount(Game.TotalWon, Game.PendingWin);
     Game.PendingWin = 0;
   }
+  ClearWinState();
+  Game.BigWinActive = 0;
 }
 
 int32_t SaveSettingsAndClose() {

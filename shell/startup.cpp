@@ -235,7 +235,7 @@ bool RunFrame() {
   uint32_t now = plat::Ticks();
   FrameStep = g_previousPassClock == 0 ? 0.0f : static_cast<float>(now - g_previousPassClock) * 0.001f;
   g_previousPassClock = now;
-  Game.Bet = Game.BetLevel * Game.Lines;
+  UpdateBet();
   FrameTime = static_cast<int32_t>(plat::Ticks());
 
   plat::BeginScene();
