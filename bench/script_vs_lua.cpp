@@ -3,8 +3,12 @@
 // (script / Lua) of each pair after the runs, one "name ratio" line each.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include <lua.hpp>
@@ -23,7 +27,10 @@ struct ScriptSetup {
   ScriptSetup() {
     RegisterCoreBuiltins();
     RegisterHostBuiltins(nullptr);
-    scope = CompileScript(-1, "i.i, x.f, y.f, p.i, q.i, State.i, Now.i, Start.i, n.i, k.i, z.f", kRunOnCompile, -1);
+    scope = CompileScript(-1, "i.i, x.f, y.f, p.i, q.i, State.i, Now.i, Start.i, n.i, k.i, z.f, t.s, l.s",
+                          kRunOnCompile, -1);
+    // Main-memory variables, as the design file's resources declare them.
+    CompileScript(-1, "gi.i; gn.i", kFreeAfterRun | kRunOnCompile | kShareMainMap | kShareMainMemory, -1);
     memory = CopyScriptMemory(scope);
     SetVariableFromText(scope, "x", "1.25", memory);
     SetVariableFromText(scope, "y", "3.5", memory);
@@ -87,6 +94,48 @@ struct LuaSetup {
         "end\n"
         "function floats() local x, y = x, y return (x * 1.5 + y / 2.0) * (x - y) + 0.5 end\n"
         "function text() return 'Punkte: ' .. tostring(p) .. ' / ' .. tostring(q * 0.01) end\n"
+        "function textchain()\n"
+        "  local i, n, t = 0, 0, ''\n"
+        "  while i < 100000 do\n"
+        "    local k = i % 4\n"
+        "    if k == 0 then t = 'alpha' elseif k == 1 then t = 'be' elseif k == 2 then t = 'gamma ray'\n"
+        "    else t = 'd' end\n"
+        "    n = n + #t\n"
+        "    i = i + 1\n"
+        "  end\n"
+        "  return n\n"
+        "end\n"
+        "function listloop()\n"
+        "  local l, i, n = {'alpha', 'beta', 'gamma', 'delta'}, 0, 0\n"
+        "  while i < 100000 do\n"
+        "    n = n + #l + #l[i % 4 + 1] + #string.sub(l[2], 2, 3)\n"
+        "    i = i + 1\n"
+        "  end\n"
+        "  return n\n"
+        "end\n"
+        "function globalloop()\n"
+        "  local i, n = 0, 0\n"
+        "  while i < 100000 do\n"
+        "    n = n + (i * 3) % 7 - 2\n"
+        "    if n > 1000 then n = n - 1000 end\n"
+        "    i = i + 1\n"
+        "  end\n"
+        "  return n\n"
+        "end\n"
+        "function nestedmod()\n"
+        "  local i, n = 0, 0\n"
+        "  while i < 300 do\n"
+        "    local k = 0\n"
+        "    while k < 300 do n = n + (i * k) % 7 k = k + 1 end\n"
+        "    i = i + 1\n"
+        "  end\n"
+        "  return n\n"
+        "end\n"
+        "function growingtext()\n"
+        "  local t, i = '', 0\n"
+        "  while i < 1000 do t = t .. tostring(i) i = i + 1 end\n"
+        "  return #t\n"
+        "end\n"
         "function drawing()\n"
         "  if State == 2 then\n"
         "    return blend(0x404040, 0xFFFFFF, math.min(math.max((Now - Start) / 300.0, 0.0), 1.0))\n"
@@ -132,56 +181,113 @@ constexpr const char* kText = "'Punkte: ' + String(p) + ' / ' + String(q * 0.01)
 constexpr const char* kDrawing =
     "If(State == 2, Blend($404040, $FFFFFF, Limit(Float(Now - Start) / 300.0, 0.0, 1.0)), $C0C0C0)";
 
-// A script whose loop runs inside the engine, evaluated once per iteration.
-void RunScriptLoop(benchmark::State& state, const char* source) {
-  ScriptRecord* r = Setup().Compile(source, 0);
-  for (auto _ : state) EvalScriptNodeAny(r, Setup().memory);
+// The five cases below were written where the engine was slower than Lua:
+// texts (constants, Length, lists) and main-memory variables.
+constexpr const char* kTextChain =
+    "i = 0; n = 0; While(i < 100000, k = Mod(i, 4); "
+    "If(k == 0, t = 'alpha', If(k == 1, t = 'be', If(k == 2, t = 'gamma ray', t = 'd'))); "
+    "n = n + Length(t); i = i + 1)";
+constexpr const char* kListLoop =
+    "l = List('alpha', 'beta', 'gamma', 'delta'); i = 0; n = 0; "
+    "While(i < 100000, n = n + Count(l) + Length(Take(l, Mod(i, 4) + 1)) + Length(Part(Take(l, 2), 2, 2)); "
+    "i = i + 1)";
+constexpr const char* kGlobalLoop =
+    "gi = 0; gn = 0; While(gi < 100000, gn = gn + Mod(gi * 3, 7) - 2; If(gn > 1000, gn = gn - 1000, 0); "
+    "gi = gi + 1)";
+constexpr const char* kNestedMod =
+    "i = 0; n = 0; While(i < 300, k = 0; While(k < 300, n = n + Mod(i * k, 7); k = k + 1); i = i + 1)";
+constexpr const char* kGrowingText = "t = ''; i = 0; While(i < 1000, t = t + String(i); i = i + 1)";
+
+// One case: the script, the expression that gives its value afterwards (the
+// script itself when none), and the Lua function that computes the same.
+struct Case {
+  const char* name;
+  const char* script;
+  int32_t want;
+  const char* value;
+  const char* lua;
+};
+const Case kCases[] = {
+    {"CountingLoop", kCount, 0, "i", "count"},
+    {"Conditions", kConditions, 0, "n", "conditions"},
+    {"MixedArithmeticLoop", kMixed, 0, "z", "mixed"},
+    {"BranchChain", kBranches, 0, "n", "branches"},
+    {"FloatArithmetic", kFloats, kWantFloat, nullptr, "floats"},
+    {"TextBuilding", kText, kWantString, nullptr, "text"},
+    {"DrawingExpression", kDrawing, kWantInteger, nullptr, "drawing"},
+    {"TextIfChain", kTextChain, 0, "n", "textchain"},
+    {"ListLoop", kListLoop, 0, "n", "listloop"},
+    {"GlobalLoop", kGlobalLoop, 0, "gn", "globalloop"},
+    {"NestedMod", kNestedMod, 0, "n", "nestedmod"},
+    {"GrowingText", kGrowingText, 0, "Length(t)", "growingtext"},
+};
+
+std::string LuaValue(const char* fn) {
+  lua_State* L = Lua().L;
+  lua_getglobal(L, fn);
+  lua_call(L, 0, 1);
+  std::string out = lua_tostring(L, -1);
+  lua_pop(L, 1);
+  return out;
 }
 
-void Script_CountingLoop(benchmark::State& state) { RunScriptLoop(state, kCount); }
-void Lua_CountingLoop(benchmark::State& state) { CallLua(state, "count"); }
-
-void Script_Conditions(benchmark::State& state) { RunScriptLoop(state, kConditions); }
-void Lua_Conditions(benchmark::State& state) { CallLua(state, "conditions"); }
-
-void Script_MixedArithmeticLoop(benchmark::State& state) { RunScriptLoop(state, kMixed); }
-void Lua_MixedArithmeticLoop(benchmark::State& state) { CallLua(state, "mixed"); }
-
-void Script_BranchChain(benchmark::State& state) { RunScriptLoop(state, kBranches); }
-void Lua_BranchChain(benchmark::State& state) { CallLua(state, "branches"); }
-
-void Script_FloatArithmetic(benchmark::State& state) {
-  ScriptRecord* r = Setup().Compile(kFloats, kWantFloat);
-  for (auto _ : state) benchmark::DoNotOptimize(EvalScriptNodeFloat(r, Setup().memory));
+// Word by word; numbers may differ in the last places, where the script
+// computes in single precision and Lua in double.
+bool SameValue(const std::string& a, const std::string& b) {
+  std::istringstream sa(a), sb(b);
+  std::string wa, wb;
+  while (true) {
+    const bool moreA = static_cast<bool>(sa >> wa), moreB = static_cast<bool>(sb >> wb);
+    if (moreA != moreB) return false;
+    if (!moreA) return true;
+    if (wa == wb) continue;
+    char* endA;
+    char* endB;
+    const double x = std::strtod(wa.c_str(), &endA), y = std::strtod(wb.c_str(), &endB);
+    if (*endA || *endB || std::fabs(x - y) > 1e-4 * std::max(std::fabs(x), std::fabs(y))) return false;
+  }
 }
-void Lua_FloatArithmetic(benchmark::State& state) { CallLua(state, "floats"); }
 
-void Script_TextBuilding(benchmark::State& state) {
-  ScriptRecord* r = Setup().Compile(kText, kWantString);
-  for (auto _ : state) benchmark::DoNotOptimize(EvalScriptNodeText(r, Setup().memory));
+void Script(benchmark::State& state, const Case& c) {
+  ScriptRecord* r = Setup().Compile(c.script, c.want);
+  if (!r) {
+    state.SkipWithError("does not compile");
+    return;
+  }
+  std::string value = RunScript(r, Setup().memory, 0, 0);
+  if (c.value) {
+    ScriptRecord* v = Setup().Compile(c.value, kWantString);
+    value = RunScript(v, Setup().memory, 0, 0);
+    FreeScript(v);
+  }
+  const std::string lua = LuaValue(c.lua);
+  if (!SameValue(value, lua)) {
+    state.SkipWithError(("script gives " + value + ", Lua " + lua).c_str());
+    return;
+  }
+  VariableMemory* memory = Setup().memory;
+  switch (c.want) {
+    case kWantFloat:
+      for (auto _ : state) benchmark::DoNotOptimize(EvalScriptNodeFloat(r, memory));
+      break;
+    case kWantString:
+      for (auto _ : state) benchmark::DoNotOptimize(EvalScriptNodeText(r, memory));
+      break;
+    case kWantInteger:
+      for (auto _ : state) benchmark::DoNotOptimize(EvalScriptNodeInt(r, memory));
+      break;
+    default:
+      for (auto _ : state) EvalScriptNodeAny(r, memory);
+  }
 }
-void Lua_TextBuilding(benchmark::State& state) { CallLua(state, "text"); }
 
-void Script_DrawingExpression(benchmark::State& state) {
-  ScriptRecord* r = Setup().Compile(kDrawing, kWantInteger);
-  for (auto _ : state) benchmark::DoNotOptimize(EvalScriptNodeInt(r, Setup().memory));
-}
-void Lua_DrawingExpression(benchmark::State& state) { CallLua(state, "drawing"); }
-
-BENCHMARK(Script_CountingLoop);
-BENCHMARK(Lua_CountingLoop);
-BENCHMARK(Script_Conditions);
-BENCHMARK(Lua_Conditions);
-BENCHMARK(Script_MixedArithmeticLoop);
-BENCHMARK(Lua_MixedArithmeticLoop);
-BENCHMARK(Script_BranchChain);
-BENCHMARK(Lua_BranchChain);
-BENCHMARK(Script_FloatArithmetic);
-BENCHMARK(Lua_FloatArithmetic);
-BENCHMARK(Script_TextBuilding);
-BENCHMARK(Lua_TextBuilding);
-BENCHMARK(Script_DrawingExpression);
-BENCHMARK(Lua_DrawingExpression);
+const bool kRegistered = [] {
+  for (const Case& c : kCases) {
+    benchmark::RegisterBenchmark((std::string("Script_") + c.name).c_str(), Script, c);
+    benchmark::RegisterBenchmark((std::string("Lua_") + c.name).c_str(), CallLua, c.lua);
+  }
+  return true;
+}();
 
 // Keeps each case's time per iteration so the ratios can be printed at the
 // end: the fastest of its repetitions, the one least disturbed by other load.
@@ -196,14 +302,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatios() const {
-    const char* names[] = {"CountingLoop", "Conditions", "MixedArithmeticLoop", "BranchChain",
-                           "FloatArithmetic", "TextBuilding", "DrawingExpression"};
     std::printf("\nratio\n");
-    for (const char* n : names) {
+    for (const Case& c : kCases) {
+      const std::string n = c.name;
       auto s = perIteration_.find(std::string("Script_") + n);
       auto l = perIteration_.find(std::string("Lua_") + n);
       if (s == perIteration_.end() || l == perIteration_.end() || l->second <= 0) continue;
-      std::printf("%s %.3f\n", n, s->second / l->second);
+      std::printf("%s %.3f\n", n.c_str(), s->second / l->second);
     }
   }
 

@@ -48,7 +48,7 @@ struct Tally {
 void Frame() {
   g_now += kFrameMs;
   FrameTime = static_cast<int32_t>(g_now);
-  Game.Bet = Game.BetLevel * Game.Lines;
+  UpdateBet();
   if (GameState == kStateSpinning) MoveReels();
   if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) StepReelOverlays();
   if (FeatureAnimationShowing == 0 && ShowcaseActive == 0) PresentWinLines();
@@ -74,9 +74,8 @@ void SetUpGame(int extraWild) {
   InitReels();
   Game.Points = 1'000'000'000;
   Game.BetLevel = 1;
-  Game.Bet = Game.BetLevel * Game.Lines;
   Game.ExtraWild = extraWild;
-  Game.ExtraWildStake = extraWild ? Game.Bet : 0;
+  UpdateBet();
   GameState = kStateIdle;
 }
 

@@ -58,7 +58,6 @@ void FreshState() {
   ResetScriptEngine();
   RegisterCoreBuiltins();
   RegisterHostBuiltins(ControlScriptHost());
-  SetScriptLoopLimit(10000);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -34,6 +35,13 @@ inline void WriteBytes(const std::string& path, const uint8_t* data, size_t size
   if (!f) std::abort();
   if (size && std::fwrite(data, 1, size, f) != size) std::abort();
   std::fclose(f);
+}
+
+// A property the target checks does not hold: said, then ended as a crash,
+// so libFuzzer keeps the input.
+[[noreturn]] inline void Finding(const char* target, const char* what) {
+  std::fprintf(stderr, "%s: %s\n", target, what);
+  std::abort();
 }
 
 // Headless SDL, the settings folder inside the scratch folder, and message

@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetScriptEngine();
   RegisterCoreBuiltins();
   RegisterHostBuiltins(ControlScriptHost());
-  SetScriptLoopLimit(10000);
   const std::string source(reinterpret_cast<const char*>(data), size);
   try {
     if (ScriptRecord* r = CompileScript(-1, source, 0, -1)) {

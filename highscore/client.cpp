@@ -2,6 +2,7 @@
 // the list.
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "highscore/highscore.h"
@@ -35,6 +36,24 @@ bool IsPlainHost(const std::string& host) {
   return true;
 }
 
+// The running frame's shared deadline (see HighscoreFrame); unset until the
+// frame's first request.
+struct FrameDeadline {
+  bool inFrame = false;
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+};
+FrameDeadline g_frame;
+
+// A request to the service within the time this frame has left.
+std::string RequestText(const std::string& url) {
+  if (!g_frame.inFrame) return HttpGetText(url, kHighscoreTimeoutMs);
+  const auto now = std::chrono::steady_clock::now();
+  if (!g_frame.deadline) g_frame.deadline = now + std::chrono::milliseconds(kHighscoreTimeoutMs);
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*g_frame.deadline - now);
+  if (left.count() <= 0) return "";
+  return HttpGetText(url, static_cast<int32_t>(left.count()));
+}
+
 // Bytes that would end or split the request line.
 bool FitsRequestLine(const std::string& url) {
   for (char ch : url) {
@@ -47,6 +66,9 @@ bool FitsRequestLine(const std::string& url) {
 }  // namespace
 
 void CreateHighscoreRows() { HighscoreRows.clear(); }
+
+HighscoreFrame::HighscoreFrame() { g_frame = FrameDeadline{true, std::nullopt}; }
+HighscoreFrame::~HighscoreFrame() { g_frame = FrameDeadline{}; }
 
 void LoadHighscoreServiceSettings() {
   std::string host, salt;
@@ -151,7 +173,7 @@ int32_t SubmitHighscore(int32_t points, const std::string& name, int32_t id) {
   const std::string query = SubmissionQuery(points, name, id);
   if (query.empty()) return 0;
   const std::string answer =
-      RemoveUtf8Signatures(HttpGetText(HighscoreServiceUrl + query, kHighscoreTimeoutMs));
+      RemoveUtf8Signatures(RequestText(HighscoreServiceUrl + query));
   return answer == " OK" ? 1 : 0;
 }
 
@@ -183,7 +205,7 @@ int32_t FetchHighscoreList() {
   HighscoreRows.clear();
   if (HighscoreServiceUrl.empty()) return 0;
   const std::string text =
-      RemoveUtf8Signatures(HttpGetText(HighscoreServiceUrl, kHighscoreTimeoutMs));
+      RemoveUtf8Signatures(RequestText(HighscoreServiceUrl));
   if (text.empty()) return 0;
   ParseHighscoreList(text);
   return 1;

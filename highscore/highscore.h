@@ -50,6 +50,20 @@ std::string SubmissionQuery(int32_t points, const std::string& name, int32_t id)
 // Replaces the rows by those of a list answer's body.
 void ParseHighscoreList(const std::string& body);
 
+// The high-score requests of one frame share one time-out: while a
+// HighscoreFrame lives, the first request starts the 5 s and every later one
+// gets what is left of them; once they are spent, a request gives "" at once,
+// as a cut one does. So one click that queues several requests holds the
+// frame no longer than one request may. Without a HighscoreFrame every
+// request has its own 5 s.
+class HighscoreFrame {
+ public:
+  HighscoreFrame();
+  ~HighscoreFrame();
+  HighscoreFrame(const HighscoreFrame&) = delete;
+  HighscoreFrame& operator=(const HighscoreFrame&) = delete;
+};
+
 // 1 when the service answered " OK", else 0.
 int32_t SubmitHighscore(int32_t points, const std::string& name, int32_t id);
 // 1 when an answer came (rows refilled, maybe none), 0 when it was empty.

@@ -24,27 +24,31 @@ constexpr size_t kShownNameLength = 20;
 constexpr float kRowLeft = 80;
 constexpr float kRowRightMargin = 10;
 
-// Rank, name and points, e.g. "3 - Lucky Star - 1234.56". The name is shown
-// as it can be drawn on one row inside the panel: control bytes (a line end
-// would split the row) dropped, at most 20 characters, and cut further while
-// the row would run past the panel's edge. The row itself keeps the bytes
-// the service sent.
-std::string RowText(size_t index) {
-  const HighscoreRow& row = HighscoreRows[index];
-  std::string name;
-  for (char ch : row.PlayerName) {
+// A name as it can be drawn on one line inside the panel, between `before`
+// and `after`: control bytes (a line end would split the line) dropped, at
+// most 20 characters, and cut further while the line would run past the
+// panel's edge. Only the screen sees this; the name itself keeps its bytes.
+std::string PanelLine(const std::string& before, const std::string& name,
+                      const std::string& after) {
+  std::string shown;
+  for (char ch : name) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (c < 32 || c == 127) continue;
-    if (name.size() == kShownNameLength) break;
-    name += ch;
+    if (shown.size() == kShownNameLength) break;
+    shown += ch;
   }
-  const std::string rank = plat::FormatInt(static_cast<int64_t>(index) + 1) + " - ";
-  const std::string points = " - " + plat::FormatAmount(row.PlayerPoints);
   const FontObject* font = GetTextObject(kRowFont);
   const float room = static_cast<float>(HighscorePanelBox.PanelWidth) - kRowLeft - kRowRightMargin;
-  while (font && !name.empty() && GetTextWidth(kRowFont, rank + name + points, font->size) > room)
-    name.pop_back();
-  return rank + name + points;
+  while (font && !shown.empty() && GetTextWidth(kRowFont, before + shown + after, font->size) > room)
+    shown.pop_back();
+  return before + shown + after;
+}
+
+// Rank, name and points, e.g. "3 - Lucky Star - 1234.56".
+std::string RowText(size_t index) {
+  const HighscoreRow& row = HighscoreRows[index];
+  return PanelLine(plat::FormatInt(static_cast<int64_t>(index) + 1) + " - ", row.PlayerName,
+                   " - " + plat::FormatAmount(row.PlayerPoints));
 }
 
 }  // namespace
@@ -85,7 +89,8 @@ std::vector<HighscorePanelLine> HighscorePanelLines() {
   const float y = static_cast<float>(HighscorePanelBox.Y);
   if (Game.HighscoreNameEntry != 0) {
     lines.push_back({"Enter Your Name:", x, y + 150});
-    lines.push_back({Game.NickName, x, y + 170});
+    // The name is typed without a limit and judged only on confirmation.
+    lines.push_back({PanelLine("", Game.NickName, ""), x, y + 170});
     return lines;
   }
   const int64_t count = static_cast<int64_t>(HighscoreRows.size());

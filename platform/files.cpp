@@ -149,6 +149,15 @@ bool WriteFile(const std::string& path, const void* data, size_t size) {
   return true;
 }
 
+bool RenameFile(const std::string& from, const std::string& to) {
+  std::string real = ResolvePath(to);
+  if (std::rename(ResolvePath(from).c_str(), real.c_str()) != 0) return false;
+  std::string dir, name;
+  SplitPath(real, dir, name);
+  SyncFolder(dir);
+  return true;
+}
+
 bool FileExists(const std::string& path) { return Exists(ResolvePath(path)); }
 
 int64_t FileSize(const std::string& path) {

@@ -22,6 +22,9 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out);
 bool ReadTextFile(const std::string& path, std::string& out);
 // Writes a whole file (replaced atomically through a temporary and a rename).
 bool WriteFile(const std::string& path, const void* data, size_t size);
+// Renames a file, replacing a file of the new name; false when it cannot be
+// renamed (it then stays as it was).
+bool RenameFile(const std::string& from, const std::string& to);
 bool FileExists(const std::string& path);
 // Size in bytes, -1 when missing, -2 for a folder.
 int64_t FileSize(const std::string& path);

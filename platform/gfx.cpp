@@ -1,6 +1,17 @@
 #include "platform/gfx.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <strings.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include <algorithm>
 #include <cmath>
@@ -15,15 +26,27 @@
 namespace plat {
 namespace {
 
+// The textures with alpha: the format SDL's per-pixel blending has SIMD
+// blitters for, onto a back buffer of the same colour masks.
+constexpr Uint32 kBlendFormat = SDL_PIXELFORMAT_ARGB8888;
+
 struct Texture {
-  Image image;  // kept so the texture outlives a screen and comes back on the next
+  int width = 0, height = 0;
+  // Decoded, in the ARGB8888 words SDL's textures take, until the SDL texture
+  // is made from them; then only kept when there is no file to read again.
+  std::vector<uint8_t> argb;
   SDL_Texture* sdl = nullptr;
   bool opaque = false;  // every pixel's alpha is 255
+  // Where the picture is read again when a later screen must make it anew,
+  // and what a failure there says; without a file, the encoded picture it
+  // was decoded from, a tenth of the pixels' size or less.
+  std::string file, failureText;
+  std::vector<uint8_t> encoded;
 };
 
-bool AllOpaque(const Image& image) {
-  for (size_t i = 3; i < image.rgba.size(); i += 4)
-    if (image.rgba[i] != 255) return false;
+bool AllOpaque(const std::vector<uint8_t>& argb) {
+  for (size_t i = 3; i < argb.size(); i += 4)
+    if (argb[i] != 255) return false;
   return true;
 }
 
@@ -39,12 +62,38 @@ struct Screen {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* target = nullptr;
   SDL_Texture* white = nullptr;  // for quads without a texture
+  // The back buffer's format: the window's own where the renderer has it, so
+  // presenting is a plain copy and not a conversion of every pixel.
+  Uint32 format = kBlendFormat;
+  bool software = false;  // SDL's own software renderer
 };
 Screen g_screen;
-constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
 int g_pace = 0;
 bool g_paceStarted = false;
 uint32_t g_lastPresent = 0;
+
+std::function<void(const std::string&)> g_remakeFailure;
+
+// The decoded pixels again, from the texture's file; a failure there goes to
+// the remake-failure handler.
+bool Reload(Texture& t) {
+  Image img;
+  std::vector<uint8_t> bytes;
+  const std::vector<uint8_t>& from = t.file.empty() ? t.encoded : bytes;
+  if ((t.file.empty() || ReadFile(t.file, bytes)) &&
+      DecodeImage(from.data(), from.size(), img, PixelOrder::Bgra) && img.width == t.width &&
+      img.height == t.height) {
+    t.argb = std::move(img.rgba);
+    return true;
+  }
+  if (g_remakeFailure) g_remakeFailure(t.failureText);
+  return false;
+}
+
+// Pixels that can be decoded again are not kept beside SDL's.
+void DropPixelsIfRemakeable(Texture& t) {
+  if (t.sdl && (!t.file.empty() || !t.encoded.empty())) std::vector<uint8_t>().swap(t.argb);
+}
 
 // The texture's record with its SDL texture made, or null.
 Texture* OnScreen(TextureId id) {
@@ -52,41 +101,283 @@ Texture* OnScreen(TextureId id) {
   if (it == g_textures.end() || !g_screen.renderer) return nullptr;
   Texture& t = it->second;
   if (!t.sdl) {
-    // In the back buffer's own format: the software renderer then blends
-    // with its fast blitters instead of converting every pixel every frame.
-    const int pitch = t.image.width * 4;
-    std::vector<uint8_t> argb(t.image.rgba.size());
-    if (SDL_ConvertPixels(t.image.width, t.image.height, SDL_PIXELFORMAT_ABGR8888,
-                          t.image.rgba.data(), pitch, kScreenFormat, argb.data(), pitch) != 0)
-      return nullptr;
-    t.sdl = SDL_CreateTexture(g_screen.renderer, kScreenFormat, SDL_TEXTUREACCESS_STATIC,
-                              t.image.width, t.image.height);
+    if (t.argb.empty() && !Reload(t)) return nullptr;
+    // Opaque pictures in the back buffer's own format are copied and faded by
+    // SDL's plain and SIMD blitters; the others in the format of its fast
+    // per-pixel blending.
+    const Uint32 format = t.opaque ? g_screen.format : kBlendFormat;
+    t.sdl = SDL_CreateTexture(g_screen.renderer, format, SDL_TEXTUREACCESS_STATIC, t.width,
+                              t.height);
     if (!t.sdl) return nullptr;
-    SDL_UpdateTexture(t.sdl, nullptr, argb.data(), pitch);
+    SDL_UpdateTexture(t.sdl, nullptr, t.argb.data(), t.width * 4);
     SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
-    t.opaque = AllOpaque(t.image);
+    DropPixelsIfRemakeable(t);
   }
   return &t;
+}
+
+TextureId AddTexture(Image&& image) {
+  TextureId id = g_nextTexture++;
+  Texture& t = g_textures[id];
+  t.width = image.width;
+  t.height = image.height;
+  t.argb = std::move(image.rgba);
+  t.opaque = AllOpaque(t.argb);
+  return id;
 }
 
 // llvmpipe and its kin rasterise OpenGL on the processor, in many threads:
 // the idle game cost some two cores that way, where SDL's own software
 // renderer draws the same picture for a tenth of that.
-bool DrawsOpenGlOnTheProcessor(SDL_Renderer* r) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (!getString) return false;
-  const unsigned kGlRenderer = 0x1F01;
-  const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
-  if (!name) return false;
+bool IsProcessorOpenGl(const char* glRenderer) {
   for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
-    if (std::strstr(name, soft)) return true;
+    if (std::strstr(glRenderer, soft)) return true;
   return false;
 }
 
+// The OpenGL renderer's name of a renderer SDL made ("" when it is no OpenGL
+// one or does not say).
+std::string OpenGlRendererName(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return {};
+  const unsigned kGlRenderer = 0x1F01;
+  const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  return name ? name : "";
+}
+
+// Asking OpenGL its renderer's name loads the driver (libLLVM for llvmpipe,
+// some 50 MiB, and its threads) for the life of the process. A child asks
+// instead, started before SDL in the parent so that it shares nothing with
+// it, and reports the name through a pipe.
+struct RendererProbe {
+  pid_t child = -1;
+  int pipe = -1;
+  bool answered = false;
+  bool processorOpenGl = false;
+  int screensAsked = 0;
+};
+RendererProbe g_probe;
+constexpr uint32_t kProbeWaitMs = 5000;
+
+[[noreturn]] void RunProbeChild(int out) {
+  std::string answer = "?";
+  if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+    if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN)) {
+      if (SDL_Renderer* r =
+              SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE))
+        answer = OpenGlRendererName(r);
+    }
+  }
+  answer += '\n';
+  ssize_t ignored = ::write(out, answer.data(), answer.size());
+  (void)ignored;
+  ::_exit(0);  // nothing of the parent's to flush or free
+}
+
+enum class ProbeAnswer { ProcessorOpenGl, Other, NotYet };
+
+// Whether the accelerated renderer would draw OpenGL on the processor, from
+// the child's answer (Other without one). Without `wait`, NotYet while the
+// child is still asking. The answer is read up to its line's end: the child
+// is left to end in its own time and reaped later.
+ProbeAnswer AskProbe(bool wait) {
+  if (g_probe.answered)
+    return g_probe.processorOpenGl ? ProbeAnswer::ProcessorOpenGl : ProbeAnswer::Other;
+  if (g_probe.child < 0) {
+    g_probe.answered = true;
+    return ProbeAnswer::Other;
+  }
+  // A child that hangs (a driver stuck on its display) is given up on; the
+  // renderer is then asked in this process, as without the child.
+  const uint32_t deadline = SDL_GetTicks() + kProbeWaitMs;
+  std::string answer;
+  char buf[256];
+  for (;;) {
+    const int left = wait ? static_cast<int>(deadline - SDL_GetTicks()) : 0;
+    pollfd p{g_probe.pipe, POLLIN, 0};
+    const int ready = ::poll(&p, 1, std::max(left, 0));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0 && !wait && answer.empty()) return ProbeAnswer::NotYet;
+    if (ready == 0) {
+      ::kill(g_probe.child, SIGKILL);
+      answer.clear();
+      break;
+    }
+    const ssize_t n = ::read(g_probe.pipe, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    answer.append(buf, static_cast<size_t>(n));
+    if (answer.back() == '\n') break;
+  }
+  ::close(g_probe.pipe);
+  g_probe.pipe = -1;
+  g_probe.answered = true;
+  g_probe.processorOpenGl = IsProcessorOpenGl(answer.c_str());
+  return g_probe.processorOpenGl ? ProbeAnswer::ProcessorOpenGl : ProbeAnswer::Other;
+}
+
+void ReapProbe(bool wait) {
+  if (g_probe.child < 0 || !g_probe.answered) return;
+  pid_t done;
+  while ((done = ::waitpid(g_probe.child, nullptr, wait ? 0 : WNOHANG)) < 0 && errno == EINTR) {
+  }
+  if (done != 0) g_probe.child = -1;
+}
+
+// The window's own format when it is one of the 32-bit ones with the blend
+// format's colour masks (so blending stays on the fast blitters) and the
+// renderer takes it; else the blend format.
+Uint32 BackBufferFormat(SDL_Renderer* r, SDL_Window* w) {
+  const Uint32 own = SDL_GetWindowPixelFormat(w);
+  if (own != SDL_PIXELFORMAT_RGB888 && own != SDL_PIXELFORMAT_ARGB8888) return kBlendFormat;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0) return kBlendFormat;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    if (info.texture_formats[i] == own) return own;
+  return kBlendFormat;
+}
+
+// The software renderer scales, tints and fades a picture in one generic
+// loop per pixel each time it draws it; a picture drawn again and again at
+// one size, tint and alpha (the controls' panels, text) is made once so and
+// then blended unscaled, on SDL's fast per-pixel blitter. The rounding of
+// the blend differs from the one-step loop by a level or two. Entries are
+// made on a picture's second frame in a row and go when a frame passes
+// without it.
+struct CacheKey {
+  TextureId texture;
+  int sx, sy, sw, sh, w, h;
+  uint32_t colour;  // tint and alpha
+  auto operator<=>(const CacheKey&) const = default;
+};
+struct CacheEntry {
+  SDL_Texture* sdl = nullptr;
+  uint64_t lastFrame = 0;
+};
+std::map<CacheKey, CacheEntry> g_cache;
+std::map<CacheKey, uint64_t> g_seen;  // drawn, not cached yet: the last frame
+uint64_t g_frame = 0;
+constexpr size_t kMaxCacheEntries = 4096;
+constexpr int kMaxCachedSide = 1024;
+
+void DropCache() {
+  for (auto& [k, e] : g_cache)
+    if (e.sdl) SDL_DestroyTexture(e.sdl);
+  g_cache.clear();
+  g_seen.clear();
+}
+
+// Entries and sightings not drawn in the frame just ended go.
+void AgeCache() {
+  for (auto it = g_cache.begin(); it != g_cache.end();) {
+    if (it->second.lastFrame + 1 < g_frame) {
+      if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+      it = g_cache.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(g_seen, [](const auto& kv) { return kv.second + 1 < g_frame; });
+}
+
+bool DrawFromCache(TextureId id, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                   uint32_t col) {
+  if (!g_screen.software) return false;
+  // The software renderer draws at whole pixels, cutting the fractions off.
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if ((w == src.w && h == src.h && (col & 0x00FFFFFF) == 0x00FFFFFF) || w <= 0 || h <= 0 ||
+      w > kMaxCachedSide || h > kMaxCachedSide)
+    return false;
+  const CacheKey key{id, src.x, src.y, src.w, src.h, w, h, col};
+  auto it = g_cache.find(key);
+  if (it == g_cache.end()) {
+    auto seen = g_seen.find(key);
+    if (seen == g_seen.end() || seen->second + 1 < g_frame || g_cache.size() >= kMaxCacheEntries) {
+      g_seen[key] = g_frame;
+      return false;
+    }
+    g_seen.erase(seen);
+    SDL_Renderer* r = g_screen.renderer;
+    SDL_Texture* made = SDL_CreateTexture(r, kBlendFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!made) return false;
+    SDL_SetTextureColorMod(tex, static_cast<Uint8>(col >> 16), static_cast<Uint8>(col >> 8),
+                           static_cast<Uint8>(col));
+    SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(col >> 24));
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(r, made);
+    SDL_Rect all{0, 0, w, h};
+    SDL_RenderCopy(r, tex, &src, &all);
+    SDL_SetRenderTarget(r, g_screen.target);
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    it = g_cache.emplace(key, CacheEntry{made, g_frame}).first;
+  }
+  it->second.lastFrame = g_frame;
+  SDL_Texture* made = it->second.sdl;
+  SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+  SDL_RenderCopyF(g_screen.renderer, made, nullptr, &at);
+  return true;
+}
+
+// A picture with alpha of its own, faded as a whole (the reels while they
+// spin), also goes through that generic loop, and with another alpha every
+// frame there is nothing to keep. The fade is applied by a copy into a
+// scratch texture instead (the lighter loop that only multiplies the alpha),
+// and the result blended on the fast blitter; the same rounding as above.
+SDL_Texture* g_scratch = nullptr;
+int g_scratchW = 0, g_scratchH = 0;
+
+void DropScratch() {
+  if (g_scratch) SDL_DestroyTexture(g_scratch);
+  g_scratch = nullptr;
+  g_scratchW = g_scratchH = 0;
+}
+
+bool DrawFaded(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, uint32_t col) {
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if (!g_screen.software || (col >> 24) == 255 || (col & 0x00FFFFFF) != 0x00FFFFFF ||
+      w != src.w || h != src.h)
+    return false;
+  SDL_Renderer* r = g_screen.renderer;
+  if (w > g_scratchW || h > g_scratchH) {
+    const int sw = std::max(w, g_scratchW), sh = std::max(h, g_scratchH);
+    DropScratch();
+    g_scratch = SDL_CreateTexture(r, kBlendFormat, SDL_TEXTUREACCESS_TARGET, sw, sh);
+    if (!g_scratch) return false;
+    g_scratchW = sw;
+    g_scratchH = sh;
+    SDL_SetTextureBlendMode(g_scratch, SDL_BLENDMODE_BLEND);
+  }
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(col >> 24));
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  // Changing the target runs what is queued, so the scratch's last use is
+  // drawn before it is written again.
+  SDL_SetRenderTarget(r, g_scratch);
+  const SDL_Rect part{0, 0, w, h};
+  SDL_RenderCopy(r, tex, &src, &part);
+  SDL_SetRenderTarget(r, g_screen.target);
+  SDL_RenderCopyF(r, g_scratch, &part, &dst);
+  return true;
+}
+
+// The scene's clear to black waits for the first drawing: an opaque
+// picture over the whole screen (the background) leaves nothing of it.
+bool g_clearPending = false;
+
+void ClearIfPending() {
+  if (!g_clearPending || !g_screen.renderer) return;
+  g_clearPending = false;
+  SDL_SetRenderDrawBlendMode(g_screen.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(g_screen.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(g_screen.renderer);
+}
+
 void DropSdlTextures() {
+  DropCache();
+  DropScratch();
   for (auto& [id, t] : g_textures) {
     if (t.sdl) SDL_DestroyTexture(t.sdl);
     t.sdl = nullptr;
@@ -95,20 +386,58 @@ void DropSdlTextures() {
 
 }  // namespace
 
+namespace internal {
+
+void StartRendererProbe() {
+  if (g_probe.child >= 0 || g_probe.answered) return;
+  if (std::getenv("SDL_RENDER_DRIVER")) return;
+  // The dummy driver has no OpenGL to ask about.
+  if (const char* v = std::getenv("SDL_VIDEODRIVER"); v && ::strcasecmp(v, "dummy") == 0) return;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    RunProbeChild(fds[1]);
+  }
+  ::close(fds[1]);
+  if (pid < 0) {
+    ::close(fds[0]);
+    return;
+  }
+  g_probe.child = pid;
+  g_probe.pipe = fds[0];
+}
+
+}  // namespace internal
+
 TextureId CreateTexture(const Image& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
     return 0;
-  TextureId id = g_nextTexture++;
-  g_textures[id].image = image;
-  return id;
+  Image argb;
+  argb.width = image.width;
+  argb.height = image.height;
+  argb.order = PixelOrder::Bgra;
+  argb.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+  const bool swap = image.order == PixelOrder::Rgba;
+  for (size_t i = 0; i < argb.rgba.size(); i += 4) {
+    argb.rgba[i] = image.rgba[i + (swap ? 2 : 0)];
+    argb.rgba[i + 1] = image.rgba[i + 1];
+    argb.rgba[i + 2] = image.rgba[i + (swap ? 0 : 2)];
+    argb.rgba[i + 3] = image.rgba[i + 3];
+  }
+  return AddTexture(std::move(argb));
 }
 
 TextureId LoadTextureFromMemory(const void* data, size_t size) {
   Image img;
-  if (!DecodeImage(data, size, img)) return 0;
-  TextureId id = g_nextTexture++;
-  g_textures[id].image = std::move(img);
+  if (!DecodeImage(data, size, img, PixelOrder::Bgra)) return 0;
+  const TextureId id = AddTexture(std::move(img));
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  g_textures[id].encoded.assign(bytes, bytes + size);
+  OnScreen(id);  // made now while a screen is open, so the pixels go at once
   return id;
 }
 
@@ -116,6 +445,25 @@ TextureId LoadTextureFile(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!ReadFile(path, bytes)) return 0;
   return LoadTextureFromMemory(bytes.data(), bytes.size());
+}
+
+void SetTextureSource(TextureId tex, const std::string& file, const std::string& failureText) {
+  auto it = g_textures.find(tex);
+  if (it == g_textures.end()) return;
+  it->second.file = file;
+  it->second.failureText = failureText;
+  std::vector<uint8_t>().swap(it->second.encoded);  // the file holds them
+  // Made now while a screen is open, so the decoded pixels go at once.
+  if (OnScreen(tex)) DropPixelsIfRemakeable(it->second);
+}
+
+void SetTextureRemakeFailure(std::function<void(const std::string& failureText)> handler) {
+  g_remakeFailure = std::move(handler);
+}
+
+bool TextureKeepsPixels(TextureId tex) {
+  auto it = g_textures.find(tex);
+  return it != g_textures.end() && !it->second.argb.empty();
 }
 
 void FreeTexture(TextureId tex) {
@@ -127,12 +475,12 @@ void FreeTexture(TextureId tex) {
 
 int GetTextureWidth(TextureId tex) {
   auto it = g_textures.find(tex);
-  return it == g_textures.end() ? 0 : it->second.image.width;
+  return it == g_textures.end() ? 0 : it->second.width;
 }
 
 int GetTextureHeight(TextureId tex) {
   auto it = g_textures.find(tex);
-  return it == g_textures.end() ? 0 : it->second.image.height;
+  return it == g_textures.end() ? 0 : it->second.height;
 }
 
 QuadId CreateQuad(TextureId tex) {
@@ -186,8 +534,8 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
   SDL_Texture* tex = q->texture ? (t ? t->sdl : nullptr) : g_screen.white;
   if (!tex) return;
   const QuadCorner* c = d.corner;
-  int tw = t ? t->image.width : 1;
-  int th = t ? t->image.height : 1;
+  int tw = t ? t->width : 1;
+  int th = t ? t->height : 1;
   bool oneColour = c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color;
   bool upright = c[0].rhw == c[1].rhw && c[0].rhw == c[2].rhw && c[0].rhw == c[3].rhw &&
                  c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
@@ -217,7 +565,17 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
     // An opaque picture drawn in full covers what is below exactly as a blend
     // would, and the software renderer copies it without blending each pixel.
     const bool cover = (col >> 24) == 255 && t && t->opaque;
+    // Whole pixels, as the software renderer places them.
+    if (cover && flip == SDL_FLIP_NONE && dst.x <= 0 && dst.y <= 0 &&
+        static_cast<int>(dst.x) + static_cast<int>(dst.w) >= g_screen.width &&
+        static_cast<int>(dst.y) + static_cast<int>(dst.h) >= g_screen.height &&
+        dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y))
+      g_clearPending = false;
+    ClearIfPending();
     SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (flip == SDL_FLIP_NONE && !cover && t && !t->opaque &&
+        (DrawFromCache(q->texture, tex, src, dst, col) || DrawFaded(tex, src, dst, col)))
+      return;
     // The software renderer's flipping copy goes through a scratch surface
     // each time; the plain copy blits directly.
     if (flip == SDL_FLIP_NONE)
@@ -227,6 +585,7 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
                         static_cast<SDL_RendererFlip>(flip));
     return;
   }
+  ClearIfPending();
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -282,15 +641,27 @@ bool OpenScreen(int windowNumber, int width, int height) {
   CloseScreen();
   SDL_Window* w = internal::WindowHandle(windowNumber);
   if (!w || width <= 0 || height <= 0) return false;
-  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && DrawsOpenGlOnTheProcessor(r)) {
+  // A driver named in SDL_RENDER_DRIVER is taken as named. The first screen
+  // does not wait for the child: while it is still asking, that screen (the
+  // small loading window, drawn once) takes the software renderer, and the
+  // answer decides for the screens after it.
+  const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  ProbeAnswer probe = ProbeAnswer::Other;
+  if (!named) probe = AskProbe(g_probe.screensAsked++ > 0);
+  ReapProbe(false);
+  SDL_Renderer* r = nullptr;
+  if (probe == ProbeAnswer::Other)
+    r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  // Without the child's answer (or with a real one) the renderer is asked
+  // itself; an OpenGL renderer has its driver loaded by now anyway.
+  if (r && !named && IsProcessorOpenGl(OpenGlRendererName(r).c_str())) {
     SDL_DestroyRenderer(r);
     r = nullptr;
   }
   if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!r) return false;
-  SDL_Texture* target =
-      SDL_CreateTexture(r, kScreenFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+  const Uint32 format = BackBufferFormat(r, w);
+  SDL_Texture* target = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!target) {
     SDL_DestroyRenderer(r);
     return false;
@@ -303,7 +674,9 @@ bool OpenScreen(int windowNumber, int width, int height) {
     SDL_UpdateTexture(white, nullptr, &px, 4);
     SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
   }
-  g_screen = Screen{windowNumber, width, height, r, target, white};
+  SDL_RendererInfo info;
+  const bool software = SDL_GetRendererInfo(r, &info) == 0 && std::strcmp(info.name, "software") == 0;
+  g_screen = Screen{windowNumber, width, height, r, target, white, format, software};
   SDL_SetRenderTarget(r, target);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
@@ -325,23 +698,29 @@ bool ScreenOpen() { return g_screen.renderer != nullptr; }
 
 void BeginScene() {
   if (!g_screen.renderer) return;
+  ++g_frame;
+  AgeCache();
   SDL_SetRenderTarget(g_screen.renderer, g_screen.target);
-  SDL_SetRenderDrawBlendMode(g_screen.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(g_screen.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(g_screen.renderer);
+  g_clearPending = true;
 }
 
 void EndScene() {}
 
 void PresentScreen() {
+  ClearIfPending();
+  ReapProbe(false);
   if (g_screen.renderer) {
     SDL_Renderer* r = g_screen.renderer;
     SDL_SetRenderTarget(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     // Unscaled at the top-left of the inner area; a smaller window cuts it.
+    // Only a window larger than the screen and its menu bar shows the clear.
     int menu = MenuBarHeight(g_screen.window);
     SDL_Rect dst{0, menu, g_screen.width, g_screen.height};
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(r, &outW, &outH) != 0 || outW > dst.w || outH > menu + dst.h) {
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_RenderClear(r);
+    }
     SDL_RenderCopy(r, g_screen.target, nullptr, &dst);
     internal::DrawMenuBar(r, g_screen.window);
     SDL_RenderPresent(r);
@@ -370,6 +749,7 @@ int FramePace() { return g_pace; }
 
 bool ReadScreen(Image& out) {
   if (!g_screen.renderer) return false;
+  ClearIfPending();
   SDL_SetRenderTarget(g_screen.renderer, g_screen.target);
   out.width = g_screen.width;
   out.height = g_screen.height;

@@ -12,18 +12,33 @@ namespace plat {
 using TextureId = int32_t;  // 0 = none
 using QuadId = int32_t;     // 0 = none
 
-// Decoded image, 8-bit RGBA rows, top row first.
+// The order of a pixel's four bytes: R, G, B, A or B, G, R, A (the latter is
+// the ARGB8888 word of SDL's textures, decoded straight into it).
+enum class PixelOrder { Rgba, Bgra };
+// Decoded image, 8-bit rows of four bytes a pixel, top row first.
 struct Image {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
+  PixelOrder order = PixelOrder::Rgba;
 };
 // PNG, JPEG or BMP, told apart by their signatures.
-bool DecodeImage(const void* data, size_t size, Image& out);
+bool DecodeImage(const void* data, size_t size, Image& out, PixelOrder order = PixelOrder::Rgba);
 
 TextureId LoadTextureFromMemory(const void* data, size_t size);
 TextureId LoadTextureFile(const std::string& path);
 TextureId CreateTexture(const Image& image);
 void FreeTexture(TextureId tex);
+// A texture decoded from a picture file's bytes keeps those bytes, not its
+// pixels, once the screen has made its own texture, and a later screen
+// decodes them again. SetTextureSource names the file they came from instead
+// (and what a failure to read it again says): a later screen reads the file
+// again, and a failure there goes to the remake-failure handler with the
+// text (the texture stays undrawn when the handler returns). Textures made
+// from pixels keep their pixels.
+void SetTextureSource(TextureId tex, const std::string& file, const std::string& failureText);
+void SetTextureRemakeFailure(std::function<void(const std::string& failureText)> handler);
+// Whether the texture still holds its decoded pixels.
+bool TextureKeepsPixels(TextureId tex);
 int GetTextureWidth(TextureId tex);
 int GetTextureHeight(TextureId tex);
 

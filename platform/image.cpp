@@ -20,7 +20,23 @@ constexpr int64_t kMaxSide = 4096;
 
 bool SizeOk(int64_t w, int64_t h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide; }
 
-bool DecodePng(const void* data, size_t size, Image& out) {
+// Every chunk up to the end chunk must fit in the bytes there are: libpng
+// takes a text chunk's buffer at its declared length before reading it, so a
+// few damaged bytes could ask for gigabytes.
+bool PngChunksFit(const uint8_t* p, size_t size) {
+  size_t at = 8;  // the signature
+  while (size - at >= 12) {
+    const uint32_t length = (uint32_t{p[at]} << 24) | (uint32_t{p[at + 1]} << 16) |
+                            (uint32_t{p[at + 2]} << 8) | p[at + 3];
+    if (length > size - at - 12) return false;
+    if (std::memcmp(p + at + 4, "IEND", 4) == 0) break;
+    at += 12 + size_t{length};
+  }
+  return true;
+}
+
+bool DecodePng(const void* data, size_t size, Image& out, PixelOrder order) {
+  if (size < 8 || !PngChunksFit(static_cast<const uint8_t*>(data), size)) return false;
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
@@ -29,7 +45,7 @@ bool DecodePng(const void* data, size_t size, Image& out) {
     png_image_free(&img);
     return false;
   }
-  img.format = PNG_FORMAT_RGBA;
+  img.format = order == PixelOrder::Bgra ? PNG_FORMAT_BGRA : PNG_FORMAT_RGBA;
   std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
   if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) {
     png_image_free(&img);
@@ -82,7 +98,7 @@ void JpegProgress(j_common_ptr cinfo) {
     JpegFail(cinfo);
 }
 
-bool DecodeJpeg(const void* data, size_t size, Image& out) {
+bool DecodeJpeg(const void* data, size_t size, Image& out, PixelOrder order) {
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.mgr);
@@ -106,7 +122,7 @@ bool DecodeJpeg(const void* data, size_t size, Image& out) {
     delete rows;
     return false;
   }
-  cinfo.out_color_space = JCS_EXT_RGBA;
+  cinfo.out_color_space = order == PixelOrder::Bgra ? JCS_EXT_BGRA : JCS_EXT_RGBA;
   cinfo.dct_method = JDCT_ISLOW;
   jpeg_start_decompress(&cinfo);
   size_t stride = static_cast<size_t>(cinfo.output_width) * 4;
@@ -132,7 +148,7 @@ uint32_t Le(const uint8_t* p, int n) {
 
 // Uncompressed 1/4/8-bit palette, 24-bit and 32-bit (BI_RGB or BI_BITFIELDS
 // with the usual masks) pictures, bottom-up or top-down.
-bool DecodeBmp(const void* data, size_t size, Image& out) {
+bool DecodeBmp(const void* data, size_t size, Image& out, PixelOrder order) {
   const uint8_t* p = static_cast<const uint8_t*>(data);
   if (size < 54 || p[0] != 'B' || p[1] != 'M') return false;
   uint32_t pixelOffset = Le(p + 10, 4);
@@ -158,19 +174,21 @@ bool DecodeBmp(const void* data, size_t size, Image& out) {
   out.width = w;
   out.height = static_cast<int>(h);
   out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+  // Byte positions of red and blue in the output pixel.
+  const int red = order == PixelOrder::Bgra ? 2 : 0, blue = 2 - red;
   for (int64_t y = 0; y < h; ++y) {
     const uint8_t* row = p + pixelOffset + stride * (topDown ? y : h - 1 - y);
     uint8_t* dst = out.rgba.data() + static_cast<size_t>(y) * w * 4;
     for (int32_t x = 0; x < w; ++x, dst += 4) {
       if (bpp == 24) {
-        dst[0] = row[x * 3 + 2];
+        dst[red] = row[x * 3 + 2];
         dst[1] = row[x * 3 + 1];
-        dst[2] = row[x * 3];
+        dst[blue] = row[x * 3];
         dst[3] = 255;
       } else if (bpp == 32) {
-        dst[0] = row[x * 4 + 2];
+        dst[red] = row[x * 4 + 2];
         dst[1] = row[x * 4 + 1];
-        dst[2] = row[x * 4];
+        dst[blue] = row[x * 4];
         // Most 32-bit files leave the fourth byte unused (0): opaque then.
         dst[3] = compression == 3 ? row[x * 4 + 3] : 255;
       } else {
@@ -184,9 +202,9 @@ bool DecodeBmp(const void* data, size_t size, Image& out) {
         }
         if (index >= paletteCount) index = 0;
         const uint8_t* c = palette + index * 4;
-        dst[0] = c[2];
+        dst[red] = c[2];
         dst[1] = c[1];
-        dst[2] = c[0];
+        dst[blue] = c[0];
         dst[3] = 255;
       }
     }
@@ -196,12 +214,13 @@ bool DecodeBmp(const void* data, size_t size, Image& out) {
 
 }  // namespace
 
-bool DecodeImage(const void* data, size_t size, Image& out) {
+bool DecodeImage(const void* data, size_t size, Image& out, PixelOrder order) {
   if (!data || size < 4) return false;
+  out.order = order;
   const uint8_t* p = static_cast<const uint8_t*>(data);
-  if (p[0] == 0x89 && p[1] == 'P' && p[2] == 'N' && p[3] == 'G') return DecodePng(data, size, out);
-  if (p[0] == 0xFF && p[1] == 0xD8) return DecodeJpeg(data, size, out);
-  if (p[0] == 'B' && p[1] == 'M') return DecodeBmp(data, size, out);
+  if (p[0] == 0x89 && p[1] == 'P' && p[2] == 'N' && p[3] == 'G') return DecodePng(data, size, out, order);
+  if (p[0] == 0xFF && p[1] == 0xD8) return DecodeJpeg(data, size, out, order);
+  if (p[0] == 'B' && p[1] == 'M') return DecodeBmp(data, size, out, order);
   return false;
 }
 

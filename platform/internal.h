@@ -16,6 +16,9 @@ void ForgetAllWidgets();
 // (handled the ordinary way), 0 when they took it, 1 when it raises a widget
 // event for `object` in `window`.
 int WidgetWindowEvent(const SDL_Event& e, int& window, int& object);
+// Asks a child process which renderer the screen would get, before SDL
+// starts in this one (gfx.cpp).
+void StartRendererProbe();
 // The menu's text textures belong to a renderer that is going away.
 void ForgetMenuTextures();
 // A character typed (Windows-1252), for the keyboard's character read.

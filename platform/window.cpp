@@ -169,6 +169,7 @@ bool StartPlatform() {
   if (g_started) return true;
   internal::PreferPlainWindowSurfaces();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  internal::StartRendererProbe();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
   SDL_StartTextInput();
   CatchEndSignals();

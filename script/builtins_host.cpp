@@ -15,18 +15,23 @@ namespace {
 ScriptHost* g_host = nullptr;
 
 float TextWidth(const ScriptNode* n) {
-  std::string text = ArgText(n, 2);
+  ChargeWork(1);
+  std::string made;
+  std::string text = ArgText(n, 2, made);  // kept while the id is evaluated
   int32_t id = ArgInt(n, 1);
+  ChargeWork(text.size());  // measured character by character
   return g_host ? g_host->TextWidth(id, text) : 0.0f;
 }
 
-int32_t GetCursor(const ScriptNode*) { return g_host ? g_host->EditCursor() : 0; }
+int32_t GetCursor(const ScriptNode*) { return ChargeWork(1), g_host ? g_host->EditCursor() : 0; }
 
 // The cursor goes to the character boundary nearest to x; ties keep the
 // shorter prefix.
 int32_t SetCursor(const ScriptNode* n) {
+  ChargeWork(1);
   int32_t id = ArgInt(n, 1);
-  std::string text = ArgText(n, 2);
+  std::string made;
+  std::string text = ArgText(n, 2, made);  // kept while x is evaluated
   int32_t x = ArgInt(n, 3);
   if (!g_host) return 0;
   float best = std::numeric_limits<float>::infinity();
@@ -45,24 +50,27 @@ int32_t SetCursor(const ScriptNode* n) {
   return 0;
 }
 
-int32_t IsEdit(const ScriptNode*) { return g_host ? g_host->IsEdit() : 0; }
+int32_t IsEdit(const ScriptNode*) { return ChargeWork(1), g_host ? g_host->IsEdit() : 0; }
 
 int32_t StartEdit(const ScriptNode* n) {
-  std::string name = ArgText(n, 1);
+  ChargeWork(1);
+  std::string made;
+  const std::string& name = ArgText(n, 1, made);
   if (g_host) g_host->StartEdit(name);
   return 0;
 }
 
 int32_t StopEdit(const ScriptNode*) {
+  ChargeWork(1);
   if (g_host) g_host->StopEdit();
   return 0;
 }
 
-int32_t MouseX(const ScriptNode*) { return g_host ? g_host->MouseX() : 0; }
-int32_t MouseY(const ScriptNode*) { return g_host ? g_host->MouseY() : 0; }
-int32_t MouseWheel(const ScriptNode*) { return g_host ? g_host->MouseWheel() : 0; }
-int32_t CountItems(const ScriptNode*) { return g_host ? g_host->CountItems() : 0; }
-int32_t Time(const ScriptNode*) { return static_cast<int32_t>(plat::Ticks()); }
+int32_t MouseX(const ScriptNode*) { return ChargeWork(1), g_host ? g_host->MouseX() : 0; }
+int32_t MouseY(const ScriptNode*) { return ChargeWork(1), g_host ? g_host->MouseY() : 0; }
+int32_t MouseWheel(const ScriptNode*) { return ChargeWork(1), g_host ? g_host->MouseWheel() : 0; }
+int32_t CountItems(const ScriptNode*) { return ChargeWork(1), g_host ? g_host->CountItems() : 0; }
+int32_t Time(const ScriptNode*) { return ChargeWork(1), static_cast<int32_t>(plat::Ticks()); }
 
 }  // namespace
 

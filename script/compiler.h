@@ -53,7 +53,9 @@ ScriptEvaluator ConstantEvaluator(int32_t type);
 ScriptEvaluator VariableEvaluator(int32_t scope, int32_t type);
 ScriptEvaluator ConversionHandler(int32_t from, int32_t to);
 // The evaluator an emitted call record runs: its handler, or a variant of it
-// that reads its constant and variable arguments in place.
-ScriptEvaluator SpecialisedEvaluator(const ScriptNode* call);
+// that reads its constant and variable arguments in place, or that holds its
+// first text without a copy when no later argument may assign a variable
+// (laterAssigns false).
+ScriptEvaluator SpecialisedEvaluator(const ScriptNode* call, bool laterAssigns);
 
 }  // namespace zv

@@ -1,7 +1,9 @@
 #include <bit>
 #include <new>
 
+#include "script/builtins.h"
 #include "script/compiler.h"
+#include "script/registry.h"
 #include "script/slots.h"
 #include "script/work.h"
 
@@ -9,39 +11,46 @@ namespace zv {
 
 namespace {
 
-int32_t IntConstant(const ScriptNode* n) { return n->Payload.Int; }
-float FloatConstant(const ScriptNode* n) { return n->Payload.Float; }
-std::string TextConstant(const ScriptNode* n) { return CopyText(*n->Payload.Text); }
+int32_t IntConstant(const ScriptNode* n) { return ChargeWork(1), n->Payload.Int; }
+float FloatConstant(const ScriptNode* n) { return ChargeWork(1), n->Payload.Float; }
+const std::string& TextConstant(const ScriptNode* n, std::string&) { return ChargeWork(1), *n->Payload.Text; }
 
 template <int Scope>
 int32_t IntVariable(const ScriptNode* n) {
+  ChargeWork(1);
   const VariableSlot* s = ReadSlot<Scope>(n->Payload.Slot);
   return s ? static_cast<int32_t>(s->Value) : 0;
 }
 template <int Scope>
 float FloatVariable(const ScriptNode* n) {
+  ChargeWork(1);
   const VariableSlot* s = ReadSlot<Scope>(n->Payload.Slot);
   return s ? std::bit_cast<float>(s->Value) : 0.0f;
 }
 template <int Scope>
-std::string TextVariable(const ScriptNode* n) {
+const std::string& TextVariable(const ScriptNode* n, std::string&) {
+  ChargeWork(1);
   const VariableSlot* s = ReadSlot<Scope>(n->Payload.Slot);
-  return s ? CopyText(s->Text) : std::string();
+  return s ? s->Text : EmptyText();
 }
 
-int32_t IntegerFromFloat(const ScriptNode* n) { return RoundToInteger(ArgFloat(n, 1)); }
-int32_t IntegerFromText(const ScriptNode* n) { return TextToInteger(ArgText(n, 1)); }
-float FloatFromInteger(const ScriptNode* n) { return static_cast<float>(ArgInt(n, 1)); }
-float FloatFromText(const ScriptNode* n) { return TextToFloat(ArgText(n, 1)); }
-std::string TextFromInteger(const ScriptNode* n) { return Charged(IntegerToText(ArgInt(n, 1))); }
-std::string TextFromFloat(const ScriptNode* n) { return Charged(FloatToText(ArgFloat(n, 1))); }
+// The conversions the semantic pass inserts are the conversion built-ins.
+namespace b = builtins;
+int32_t IntegerFromFloat(const ScriptNode* n) { return b::IntegerOfFloat(n); }
+int32_t IntegerFromText(const ScriptNode* n) { return b::IntegerOfText(n); }
+float FloatFromInteger(const ScriptNode* n) { return b::FloatOfInteger(n); }
+float FloatFromText(const ScriptNode* n) { return b::FloatOfText(n); }
+const std::string& TextFromInteger(const ScriptNode* n, std::string& made) { return b::TextOfInteger(n, made); }
+const std::string& TextFromFloat(const ScriptNode* n, std::string& made) { return b::TextOfFloat(n, made); }
 
 struct Emitter {
   CompileState& state;
   std::byte* base;
   int32_t cursor = 0;
 
-  const ScriptNode* Emit(const TokenNode* t) {
+  // `assigns`: whether evaluating the record may assign a variable.
+  const ScriptNode* Emit(const TokenNode* t, bool* assigns) {
+    *assigns = false;
     const int32_t n = t->Kind == kNodeCall ? static_cast<int32_t>(t->Children.size()) : 0;
     const int32_t size = kNodeRecordSize + kNodeArgSize * n;
     if (cursor + size > state.CodeSize) return nullptr;  // sizes disagree: refuse rather than overrun
@@ -62,11 +71,16 @@ struct Emitter {
       case kNodeCall: {
         rec->Payload.ArgCount = n;
         auto** args = reinterpret_cast<const ScriptNode**>(rec + 1);
+        bool laterAssigns = false;
         for (int32_t k = 0; k < n; ++k) {
-          args[k] = Emit(t->Children[static_cast<size_t>(k)]);
+          bool argAssigns = false;
+          args[k] = Emit(t->Children[static_cast<size_t>(k)], &argAssigns);
           if (!args[k]) return nullptr;
+          if (k > 0) laterAssigns = laterAssigns || argAssigns;
+          *assigns = *assigns || argAssigns;
         }
-        rec->Evaluator = SpecialisedEvaluator(rec);
+        *assigns = *assigns || MayAssign(t->Text);
+        rec->Evaluator = SpecialisedEvaluator(rec, laterAssigns);
         break;
       }
       default:
@@ -119,7 +133,8 @@ bool FlattenScript(CompileState& state) {
   code->Size = state.CodeSize;
   state.Code = std::move(code);
   Emitter e{state, state.Code->Block.get()};
-  if (!e.Emit(state.Root) || e.cursor != state.CodeSize) {
+  bool assigns = false;
+  if (!e.Emit(state.Root, &assigns) || e.cursor != state.CodeSize) {
     state.Code.reset();
     return false;
   }

@@ -12,6 +12,7 @@ namespace detail {
 ScriptEngine* g_engine = new ScriptEngine();
 SlotView g_currentSlots;
 SlotView g_mainSlots;
+int64_t g_workLeft = 0;
 }
 
 namespace {
@@ -36,11 +37,11 @@ void StartEvaluation(ScriptEngine& e, VariableMemory* memory) {
   RefreshSlotViews();
   e.LoopBudget = e.LoopLimit;
   e.LoopAborted = false;
-  e.WorkLeft = kScriptWorkBudget;
+  detail::g_workLeft = kScriptWorkBudget;
 }
 
 void FinishEvaluation(ScriptEngine& e) {
-  e.WorkPeak = std::max(e.WorkPeak, kScriptWorkBudget - std::max<int64_t>(e.WorkLeft, 0));
+  e.WorkPeak = std::max(e.WorkPeak, kScriptWorkBudget - std::max<int64_t>(detail::g_workLeft, 0));
 }
 
 VariableMemory* MemoryFor(ScriptRecord* record, VariableMemory* memory) {
@@ -76,27 +77,36 @@ void RemoveOwned(std::vector<std::shared_ptr<T>>& list, const T* item) {
 // A root of another type than asked for is converted by the usual rules, so an
 // evaluator is never called through the wrong result type.
 int32_t RootAsInt(const ScriptNode* root) {
+  std::string made;
   switch (root->Type) {
     case kTypeInteger: return root->EvalInt();
     case kTypeFloat: return RoundToInteger(root->EvalFloat());
-    case kTypeString: return TextToInteger(root->EvalText());
+    case kTypeString: return TextToInteger(root->EvalText(made));
     default: return 0;
   }
 }
 float RootAsFloat(const ScriptNode* root) {
+  std::string made;
   switch (root->Type) {
     case kTypeInteger: return static_cast<float>(root->EvalInt());
     case kTypeFloat: return root->EvalFloat();
-    case kTypeString: return TextToFloat(root->EvalText());
+    case kTypeString: return TextToFloat(root->EvalText(made));
     default: return 0.0f;
   }
 }
-std::string RootAsText(const ScriptNode* root) {
+// Into `out`, which no evaluator can refer to.
+void RootAsText(const ScriptNode* root, std::string& out) {
   switch (root->Type) {
-    case kTypeInteger: return IntegerToText(root->EvalInt());
-    case kTypeFloat: return FloatToText(root->EvalFloat());
-    case kTypeString: return root->EvalText();
-    default: return std::string();
+    case kTypeInteger: out = IntegerToText(root->EvalInt()); return;
+    case kTypeFloat: out = FloatToText(root->EvalFloat()); return;
+    case kTypeString: {
+      std::string made;
+      const std::string& text = root->EvalText(made);
+      if (&text == &made) out.swap(made);
+      else out = text;
+      return;
+    }
+    default: out.clear(); return;
   }
 }
 
@@ -160,9 +170,14 @@ std::string TextLimitMessage() {
   return "Laufzeitfehler: Der Text wurde nach " + std::to_string(kScriptTextLimit) + " Bytes abgebrochen.";
 }
 
+bool WorkSpent() {
+  StopEvaluation(WorkLimitMessage());
+  return false;
+}
+
 void StopEvaluation(const std::string& message) {
   ScriptEngine& e = Engine();
-  if (e.WorkLeft >= 0) e.WorkLeft = -1;
+  if (detail::g_workLeft >= 0) detail::g_workLeft = -1;
   if (e.LoopAborted) return;
   e.LoopAborted = true;
   e.LastError = message;
@@ -262,7 +277,7 @@ std::string RunScript(ScriptRef script, VariableMemory* memory, int32_t bind, in
   e.ResultText.clear();
   const ScriptNode* root = record->Code->Root();
   if (bind == 0) {
-    e.ResultText = RootAsText(root);
+    RootAsText(root, e.ResultText);
     FinishEvaluation(e);
     return e.ResultText;
   }
@@ -297,8 +312,11 @@ std::string RunScript(ScriptRef script, VariableMemory* memory, int32_t bind, in
         break;
       }
       default: {
-        std::string v = value->EvalText();
-        mem->Slots[static_cast<size_t>(index)].Text = std::move(v);
+        std::string made;
+        const std::string& v = value->EvalText(made);
+        std::string& to = mem->Slots[static_cast<size_t>(index)].Text;
+        if (&v == &made) to.swap(made);
+        else to = v;
         break;
       }
     }
@@ -315,7 +333,11 @@ void EvalScriptNodeAny(ScriptRecord* record, VariableMemory* memory) {
   switch (root->Type) {
     case kTypeInteger: root->EvalInt(); break;
     case kTypeFloat: root->EvalFloat(); break;
-    case kTypeString: root->EvalText(); break;
+    case kTypeString: {
+      std::string made;
+      root->EvalText(made);
+      break;
+    }
     default: break;
   }
   FinishEvaluation(e);
@@ -343,7 +365,7 @@ std::string EvalScriptNodeText(ScriptRecord* record, VariableMemory* memory) {
   ScriptEngine& e = Engine();
   if (!ScriptRef(record).Resolve() || !record->Code) return std::string();
   StartEvaluation(e, MemoryFor(record, memory));
-  e.ResultText = RootAsText(record->Code->Root());
+  RootAsText(record->Code->Root(), e.ResultText);
   FinishEvaluation(e);
   return e.ResultText;
 }

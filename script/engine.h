@@ -117,10 +117,7 @@ struct ScriptEngine {
   int64_t LoopLimit = 1000000;
   // Set when an evaluation is stopped (by either guard): every loop ends.
   bool LoopAborted = false;
-  // Work left in this evaluation, counted the same on every machine: loop
-  // passes plus bytes of text created. Negative once spent.
-  int64_t WorkLeft = 0;
-  // Most work any evaluation has used so far.
+  // Most work any evaluation has used so far (see detail::g_workLeft).
   int64_t WorkPeak = 0;
 };
 
@@ -136,6 +133,12 @@ struct SlotView {
 };
 extern SlotView g_currentSlots;
 extern SlotView g_mainSlots;
+
+// Work left in the running evaluation, counted the same on every machine:
+// one unit per record evaluated and per loop pass, and one per byte of text
+// made, scanned or converted. Negative once spent. Kept apart from the engine
+// record because every evaluator touches it.
+extern int64_t g_workLeft;
 }
 inline ScriptEngine& Engine() { return *detail::g_engine; }
 // Drops every script, map and memory (tests start from a fresh engine).
@@ -145,14 +148,18 @@ void SetScriptLoopLimit(int64_t passes);
 // The message left when an evaluation hits the loop guard.
 std::string LoopLimitMessage();
 
-// Work one evaluation may do, and the longest text it may make.
-constexpr int64_t kScriptWorkBudget = int64_t{1} << 26;
+// Work one evaluation may do, and the longest text it may make. The budget
+// holds the slowest scripts written to hurt to a tenth of a second (see the
+// hostile_input benchmark).
+constexpr int64_t kScriptWorkBudget = int64_t{1} << 24;
 constexpr size_t kScriptTextLimit = size_t{1} << 20;
 std::string WorkLimitMessage();
 std::string TextLimitMessage();
 // Stops the running evaluation: every loop ends, no more texts are made, and
 // the first stop leaves its message.
 void StopEvaluation(const std::string& message);
+// Stops the evaluation with the budget's message; false.
+[[gnu::cold, gnu::noinline]] bool WorkSpent();
 
 // Returned by CompileScript for a successful FreeAfterRun compile: not null,
 // but it names no script.

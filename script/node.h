@@ -10,7 +10,11 @@ namespace zv {
 struct ScriptNode;
 using IntEvaluator = int32_t (*)(const ScriptNode*);
 using FloatEvaluator = float (*)(const ScriptNode*);
-using TextEvaluator = std::string (*)(const ScriptNode*);
+// A text evaluator returns its text without copying it: a constant's or a
+// variable's own text, or one it made into `made` (the caller's, which is
+// never the place of a variable). The reference is good until the next
+// evaluation that may assign a variable.
+using TextEvaluator = const std::string& (*)(const ScriptNode*, std::string& made);
 
 // Which member is valid follows the record's Type (or an overload's result letter).
 union ScriptEvaluator {
@@ -53,7 +57,7 @@ struct ScriptNode {
 
   int32_t EvalInt() const { return Evaluator.Int(this); }
   float EvalFloat() const { return Evaluator.Float(this); }
-  std::string EvalText() const { return Evaluator.Text(this); }
+  const std::string& EvalText(std::string& made) const { return Evaluator.Text(this, made); }
 };
 
 // Record sizes in the block; the semantic pass sums these.
@@ -63,6 +67,13 @@ static_assert(sizeof(ScriptNode) % alignof(const ScriptNode*) == 0, "argument re
 
 inline int32_t ArgInt(const ScriptNode* n, int k) { return n->Arg(k)->EvalInt(); }
 inline float ArgFloat(const ScriptNode* n, int k) { return n->Arg(k)->EvalFloat(); }
-inline std::string ArgText(const ScriptNode* n, int k) { return n->Arg(k)->EvalText(); }
+inline const std::string& ArgText(const ScriptNode* n, int k, std::string& made) {
+  return n->Arg(k)->EvalText(made);
+}
+// The empty text a text evaluator returns when it has nothing.
+inline const std::string& EmptyText() {
+  static const std::string empty;
+  return empty;
+}
 
 }  // namespace zv

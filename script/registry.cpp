@@ -6,6 +6,10 @@ namespace zv {
 
 namespace b = builtins;
 
+namespace {
+bool g_registeringCore = false;
+}
+
 BuiltinRegistry& Registry() {
   static BuiltinRegistry registry;
   return registry;
@@ -17,6 +21,7 @@ int32_t RegisterBuiltin(const std::string& name, ScriptEvaluator handler, const 
   if (added) r.Order.push_back(name);
   BuiltinOverload& o = it->second.emplace_back();
   o.Signature = signature;
+  o.Core = g_registeringCore;
   if (!signature.empty() && (signature[0] == 'i' || signature[0] == 'f' || signature[0] == 's')) {
     o.Handler = handler;
     o.HasHandler = handler.Int != nullptr;
@@ -30,6 +35,12 @@ const std::vector<BuiltinOverload>* FindBuiltin(const std::string& name) {
   const BuiltinRegistry& r = Registry();
   auto it = r.Names.find(name);
   return it == r.Names.end() ? nullptr : &it->second;
+}
+
+bool MayAssign(const std::string& name) {
+  if (name == "SetLocal" || name == "SetGlobal" || name == "SetLink") return true;
+  const std::vector<BuiltinOverload>* overloads = FindBuiltin(name);
+  return !overloads || overloads->empty() || !overloads->front().Core;
 }
 
 namespace {
@@ -46,7 +57,7 @@ void RegisterSet(const char* name) {
   RegisterBuiltin(name, ScriptEvaluator(&b::Set<Scope, 'i', 'f'>), "iif");
   RegisterBuiltin(name, ScriptEvaluator(&b::Set<Scope, 'f', 'i'>), "ffi");
   RegisterBuiltin(name, ScriptEvaluator(&b::Set<Scope, 'f', 'f'>), "fff");
-  RegisterBuiltin(name, ScriptEvaluator(&b::Set<Scope, 's', 's'>), "sss");
+  RegisterBuiltin(name, ScriptEvaluator(&b::SetText<Scope>), "sss");
 }
 
 template <b::Op O>
@@ -88,6 +99,7 @@ void RegisterCoreBuiltins() {
   static bool done = false;
   if (done) return;
   done = true;
+  g_registeringCore = true;
 
   RegisterBuiltin("Set", ScriptEvaluator(), "");
   RegisterSet<kScopeGlobal>("SetGlobal");
@@ -126,13 +138,13 @@ void RegisterCoreBuiltins() {
   RegisterBuiltin("Not", ScriptEvaluator(&b::Not<'s'>), "is");
   RegisterBuiltin("If", ScriptEvaluator(&b::If<'i', 'i'>), "iiii");
   RegisterBuiltin("If", ScriptEvaluator(&b::If<'f', 'i'>), "fiff");
-  RegisterBuiltin("If", ScriptEvaluator(&b::If<'s', 'i'>), "siss");
+  RegisterBuiltin("If", ScriptEvaluator(&b::IfText<'i'>), "siss");
   RegisterBuiltin("If", ScriptEvaluator(&b::If<'i', 'f'>), "ifii");
   RegisterBuiltin("If", ScriptEvaluator(&b::If<'f', 'f'>), "ffff");
-  RegisterBuiltin("If", ScriptEvaluator(&b::If<'s', 'f'>), "sfss");
+  RegisterBuiltin("If", ScriptEvaluator(&b::IfText<'f'>), "sfss");
   RegisterBuiltin("If", ScriptEvaluator(&b::If<'i', 's'>), "isii");
   RegisterBuiltin("If", ScriptEvaluator(&b::If<'f', 's'>), "fsff");
-  RegisterBuiltin("If", ScriptEvaluator(&b::If<'s', 's'>), "ssss");
+  RegisterBuiltin("If", ScriptEvaluator(&b::IfText<'s'>), "ssss");
   RegisterBuiltin("Sin", ScriptEvaluator(&b::Sin<'i'>), "fi");
   RegisterBuiltin("Sin", ScriptEvaluator(&b::Sin<'f'>), "ff");
   RegisterBuiltin("Cos", ScriptEvaluator(&b::Cos<'i'>), "fi");
@@ -147,15 +159,15 @@ void RegisterCoreBuiltins() {
   RegisterBuiltin("Min", ScriptEvaluator(&b::Min), "iii_");
   RegisterBuiltin("Limit", ScriptEvaluator(&b::Limit<'f'>), "ffff");
   RegisterBuiltin("Limit", ScriptEvaluator(&b::Limit<'i'>), "iiii");
-  RegisterBuiltin("Plus", ScriptEvaluator(&b::JoinTexts), "sss");
-  RegisterBuiltin("Equal", ScriptEvaluator(&b::Comparison<b::Cmp::Equal, 's', 's'>), "iss");
-  RegisterBuiltin("Unequal", ScriptEvaluator(&b::Comparison<b::Cmp::Unequal, 's', 's'>), "iss");
-  RegisterBuiltin("Length", ScriptEvaluator(&b::Length), "is");
+  RegisterBuiltin("Plus", ScriptEvaluator(&b::JoinTexts<>), "sss");
+  RegisterBuiltin("Equal", ScriptEvaluator(&b::CompareTexts<b::Cmp::Equal>), "iss");
+  RegisterBuiltin("Unequal", ScriptEvaluator(&b::CompareTexts<b::Cmp::Unequal>), "iss");
+  RegisterBuiltin("Length", ScriptEvaluator(&b::Length<>), "is");
   RegisterBuiltin("Part", ScriptEvaluator(&b::PartFrom), "ssi");
-  RegisterBuiltin("Part", ScriptEvaluator(&b::PartOfLength), "ssii");
+  RegisterBuiltin("Part", ScriptEvaluator(&b::PartOfLength<>), "ssii");
   RegisterBuiltin("List", ScriptEvaluator(&b::List), "sS_");
-  RegisterBuiltin("Count", ScriptEvaluator(&b::Count), "is");
-  RegisterBuiltin("Take", ScriptEvaluator(&b::Take), "ssi");
+  RegisterBuiltin("Count", ScriptEvaluator(&b::Count<>), "is");
+  RegisterBuiltin("Take", ScriptEvaluator(&b::Take<>), "ssi");
   RegisterBuiltin("While", ScriptEvaluator(&b::While<'i', 'i'>), "iii");
   RegisterBuiltin("While", ScriptEvaluator(&b::While<'i', 'f'>), "iif");
   RegisterBuiltin("While", ScriptEvaluator(&b::While<'i', 's'>), "iis");
@@ -166,6 +178,7 @@ void RegisterCoreBuiltins() {
   RegisterBuiltin("While", ScriptEvaluator(&b::While<'s', 'f'>), "isf");
   RegisterBuiltin("While", ScriptEvaluator(&b::While<'s', 's'>), "iss");
   RegisterBuiltin("Blend", ScriptEvaluator(&b::Blend), "iiif");
+  g_registeringCore = false;
 }
 
 }  // namespace zv

@@ -16,6 +16,7 @@ struct BuiltinOverload {
   ScriptEvaluator Handler;
   bool HasHandler = false;
   std::string Signature;  // result letter, then one letter per parameter
+  bool Core = false;      // registered by RegisterCoreBuiltins
 };
 
 struct BuiltinRegistry {
@@ -30,6 +31,9 @@ BuiltinRegistry& Registry();
 int32_t RegisterBuiltin(const std::string& name, ScriptEvaluator handler, const std::string& signature);
 // The overloads of a name, or null.
 const std::vector<BuiltinOverload>* FindBuiltin(const std::string& name);
+// Whether a call of this built-in may assign a variable: the assignments, and
+// every built-in outside the core (the host answers those).
+bool MayAssign(const std::string& name);
 
 // The first batch: everything but the control layer's built-ins. Registers
 // only once however often it is called.

@@ -26,6 +26,17 @@ template <int Scope>
   }
 }
 
+// A write to this slot leaves every slot where it is.
+template <int Scope>
+[[gnu::always_inline]] inline bool SlotIsThere(int32_t index) {
+  if constexpr (Scope == kScopeLink) {
+    return true;
+  } else {
+    const detail::SlotView& v = Scope == kScopeGlobal ? detail::g_mainSlots : detail::g_currentSlots;
+    return index >= 0 && index < v.Size;
+  }
+}
+
 template <int Scope>
 [[gnu::always_inline]] inline VariableSlot* WriteSlot(int32_t index) {
   ScriptEngine& e = Engine();

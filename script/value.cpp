@@ -1,5 +1,6 @@
 #include "script/value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -75,29 +76,49 @@ float TextToFloat(const std::string& text) {
   if (EqualsNoCase(text, "-infinity")) return -std::numeric_limits<float>::infinity();
   if (EqualsNoCase(text, "nan")) return std::numeric_limits<float>::quiet_NaN();
   // Take only what the number grammar allows, so the C library never sees
-  // "inf", "nan" or hexadecimal forms.
+  // "inf", "nan" or hexadecimal forms. Only the leading significant digits
+  // are handed on, with one more non-zero digit standing for any non-zero
+  // digits dropped: that rounds the same, and keeps a long text linear.
   size_t i = 0;
   const size_t n = text.size();
   while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
                    text[i] == '\v' || text[i] == '\f'))
     ++i;
-  std::string number;
-  if (i < n && (text[i] == '-' || text[i] == '+')) number += text[i++];
+  bool negative = false;
+  if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  constexpr size_t kKeptDigits = 200;  // a float's halfway points need about 112
+  std::string kept;
+  bool droppedNonZero = false;
+  int64_t exponent = 0;  // the value is 0.<kept> x 10^exponent
   size_t digits = 0;
-  while (i < n && IsDigit(text[i])) number += text[i++], ++digits;
+  auto take = [&](char c, bool fraction) {
+    ++digits;
+    if (kept.empty() && c == '0') {
+      if (fraction) --exponent;
+      return;
+    }
+    if (!fraction) ++exponent;
+    if (kept.size() < kKeptDigits) kept += c;
+    else if (c != '0') droppedNonZero = true;
+  };
+  while (i < n && IsDigit(text[i])) take(text[i++], false);
   if (i < n && text[i] == '.') {
-    number += text[i++];
-    while (i < n && IsDigit(text[i])) number += text[i++], ++digits;
+    ++i;
+    while (i < n && IsDigit(text[i])) take(text[i++], true);
   }
   if (digits == 0) return 0.0f;
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
     size_t j = i + 1;
-    if (j < n && (text[j] == '-' || text[j] == '+')) ++j;
-    if (j < n && IsDigit(text[j])) {
-      number.append(text, i, j - i);
-      while (j < n && IsDigit(text[j])) number += text[j++];
-    }
+    bool below = false;
+    if (j < n && (text[j] == '-' || text[j] == '+')) below = text[j++] == '-';
+    int64_t e = 0;
+    for (; j < n && IsDigit(text[j]); ++j) e = std::min<int64_t>(e * 10 + (text[j] - '0'), 1000000);
+    exponent += below ? -e : e;
   }
+  if (kept.empty()) return negative ? -0.0f : 0.0f;
+  if (droppedNonZero) kept += '1';
+  exponent = std::clamp<int64_t>(exponent, -100000, 100000);  // far outside the float range either way
+  const std::string number = std::string(negative ? "-0." : "0.") + kept + "e" + std::to_string(exponent);
   return strtof_l(number.c_str(), nullptr, CLocale());
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The work budget of one evaluation. Handlers charge what they do before they
-// do it: one unit per loop pass, one per byte of a text they make.
+// The work budget of one evaluation. Every record costs a unit when it is
+// evaluated, whether through its own evaluator or read in place by its
+// parent; a loop pass costs one more, and a text costs a unit per byte made,
+// scanned or converted. Handlers charge before they do the work.
 #include <cstddef>
-#include <string>
 
 #include "script/engine.h"
 
@@ -10,11 +11,9 @@ namespace zv {
 
 // False once the budget is spent; the evaluation is then stopped.
 [[gnu::always_inline]] inline bool ChargeWork(size_t units) {
-  ScriptEngine& e = Engine();
-  e.WorkLeft -= static_cast<int64_t>(units);
-  if (e.WorkLeft >= 0) [[likely]] return true;
-  StopEvaluation(WorkLimitMessage());
-  return false;
+  detail::g_workLeft -= static_cast<int64_t>(units);
+  if (detail::g_workLeft >= 0) [[likely]] return true;
+  return WorkSpent();
 }
 
 // A text of `size` bytes may be made: within the length limit and paid for.
@@ -24,16 +23,6 @@ inline bool ChargeText(size_t size) {
     return false;
   }
   return ChargeWork(size);
-}
-
-// A copy of `text`, or the empty text once the evaluation is stopped.
-inline std::string CopyText(const std::string& text) {
-  return ChargeWork(text.size()) ? text : std::string();
-}
-
-// `made` when it could be paid for, else the empty text.
-inline std::string Charged(std::string&& made) {
-  return ChargeText(made.size()) ? std::move(made) : std::string();
 }
 
 }  // namespace zv

@@ -39,6 +39,8 @@ data_seeds() {
 
 targets=(statistics settings binary_font xml_font design script picture highscore intro)
 pids=()
+# The roundtrips: what the game writes, it reads back the same.
+targets+=(settings_roundtrip statistics_roundtrip)
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t/corpus"
   cp fuzz/seeds/"$t"/* "$work/$t/corpus/"

@@ -23,6 +23,9 @@
 #include "slot/hud.h"
 
 namespace zv {
+
+int32_t FunModeForNextStart = -1;
+
 namespace {
 
 constexpr const char* kOptions = "Options";
@@ -51,12 +54,23 @@ void ReadOptionsSection(const plat::PreferencesFile& f) {
   Game.GraphicsOption = ReadGraphicsOption(f);
 }
 
-void WriteOptions(plat::PreferencesFile& f) {
+// The section the load takes its values from, so the write-back lands where
+// the next load reads: the last one named exactly "Options". Without one, the
+// name selects (without regard to case), or a new section is added.
+void SelectLoadedSection(plat::PreferencesFile& f) {
   f.SelectSection(kOptions);
+  f.StartSectionScan();
+  while (f.AdvanceSection())
+    if (f.SectionName() == kOptions) f.SelectScannedSection();
+}
+
+void WriteOptions(plat::PreferencesFile& f) {
+  SelectLoadedSection(f);
   f.WriteText("SoundMusik", plat::FormatInt(Game.MusicVolume));
   f.WriteText("SoundSFX", plat::FormatInt(Game.EffectsVolume));
   f.WriteText("Intro", plat::FormatInt(Game.IntroEnabled));
-  f.WriteText("Funmodus", plat::FormatInt(Game.FunMode));
+  f.WriteText("Funmodus",
+              plat::FormatInt(FunModeForNextStart >= 0 ? FunModeForNextStart : Game.FunMode));
   f.WriteText("Grafik", plat::FormatInt(Game.GraphicsOption));
   f.WriteText("Lang", plat::FormatInt(Game.Language));
   f.WriteText("NickName", Game.NickName);
@@ -100,17 +114,29 @@ void FirstStart(const std::string& path) {
 
 }  // namespace
 
-int32_t LoadSettingsAndInitGame() {
+bool ReadSettingsFile() {
+  plat::PreferencesFile f;
+  if (!f.Open(SettingsFilePath())) return false;
+  f.StartSectionScan();
+  while (f.AdvanceSection())
+    if (f.SectionName() == kOptions) ReadOptionsSection(f);
+  f.Close();
+  return true;
+}
+
+bool WriteSettingsFileBack() {
   const std::string path = SettingsFilePath();
   plat::PreferencesFile f;
-  if (f.Open(path)) {
-    f.StartSectionScan();
-    while (f.AdvanceSection())
-      if (f.SectionName() == kOptions) ReadOptionsSection(f);
-    f.Close();
-  } else {
-    FirstStart(path);
-  }
+  if (!f.Open(path)) return true;
+  WriteOptions(f);
+  if (f.Close()) return true;
+  std::fprintf(stderr, "Zorvane: cannot write %s\n", path.c_str());
+  return false;
+}
+
+int32_t LoadSettingsAndInitGame() {
+  FunModeForNextStart = -1;
+  if (!ReadSettingsFile()) FirstStart(SettingsFilePath());
 
   LoadStatistics();
 
@@ -133,23 +159,25 @@ int32_t LoadSettingsAndInitGame() {
 void SettleWinningsForShutdown() {
   auto finishCountUps = [] {
     for (CounterAnimation& c : CounterAnimations)
-      if (c.Target) *c.Target += c.Rest;
+      if (c.Target) AddToAmount(*c.Target, c.Rest);
     CounterAnimations.clear();
     Game.CountUpRunning = 0;
   };
+  SettleSpinAtOnce();
   // A running gamble ends on the step it holds.
   if (RiskLadder.LadderActive == 1) StopRiskOrCollect();
   finishCountUps();
-  // Taking the win prices the lines not yet shown and counts it all up.
-  if (Game.PendingWin > 0) CollectWin();
+  // Lines not shown yet are paid as a take pays them, also while the paytable
+  // page or the free games' award holds them back.
+  for (auto& line : Paylines.Items()) PayUnpaidLine(line);
   finishCountUps();
   if (Game.PendingWin > 0) {
-    // Whatever taking the win left behind is still the player's.
-    int32_t& into = Game.FunMode == 1 ? Game.FunPoints : Game.Points;
-    into += Game.PendingWin;
-    Game.TotalWon += Game.PendingWin;
+    AddToAmount(Game.FunMode == 1 ? Game.FunPoints : Game.Points, Game.PendingWin);
+    AddToAmount(Game.TotalWon, Game.PendingWin);
     Game.PendingWin = 0;
   }
+  ClearWinState();
+  Game.BigWinActive = 0;
 }
 
 int32_t SaveSettingsAndClose() {
@@ -160,16 +188,7 @@ int32_t SaveSettingsAndClose() {
   if (plat::AppWindowExists(0)) plat::CloseAppWindow(0);
 
   bool ok = SaveStatistics();
-
-  const std::string path = SettingsFilePath();
-  plat::PreferencesFile f;
-  if (f.Open(path)) {
-    WriteOptions(f);
-    if (!f.Close()) {
-      std::fprintf(stderr, "Zorvane: cannot write %s\n", path.c_str());
-      ok = false;
-    }
-  }
+  ok = WriteSettingsFileBack() && ok;
 
   ResetSpriteLayer();
   plat::CloseSecureRandom();

@@ -10,8 +10,25 @@ namespace zv {
 // asks for the nickname and creates the file. Returns 0.
 int32_t LoadSettingsAndInitGame();
 
-// Anything the player has won but not yet taken (a running gamble, a pending
-// win with its unshown lines, running count-ups) goes into the points.
+// The settings file's part of the load: every section named exactly "Options"
+// in file order into the game record, so the last one decides. False when
+// there is no file.
+bool ReadSettingsFile();
+// The settings file's part of the save: the game record's settings into the
+// section the load decided by, or, without an exact "Options" section, into
+// the first of that name in any case, or a new one. An absent file is not
+// created. False when the file could not be written.
+bool WriteSettingsFileBack();
+
+// The fun mode the settings window's OK chose for the next start, or -1
+// when none was chosen. The ending run keeps playing, and banking, in the
+// mode it had; only the saved setting changes.
+extern int32_t FunModeForNextStart;
+
+// Anything the player has won but not yet taken goes into the account of the
+// mode the run played in: a spin still turning is settled as its spin end
+// would settle it, a running gamble stops on its step, every listed line not
+// yet priced is priced, and running count-ups finish.
 void SettleWinningsForShutdown();
 
 // Banks unsettled winnings, closes the screen and the main window, writes the

@@ -5,6 +5,7 @@
 #include "platform/widgets.h"
 #include "platform/window.h"
 #include "shell/base/game_record.h"
+#include "shell/settings.h"
 #include "slot/effects.h"
 
 namespace zv {
@@ -68,7 +69,7 @@ void HandleSettingsWidget(int32_t widget) {
   Game.MusicVolume = plat::GetWidgetState(g_widgets.musicSlider);
   Game.EffectsVolume = plat::GetWidgetState(g_widgets.effectsSlider);
   Game.IntroEnabled = plat::GetWidgetState(g_widgets.introBox);
-  Game.FunMode = plat::GetWidgetState(g_widgets.funBox);
+  FunModeForNextStart = plat::GetWidgetState(g_widgets.funBox);
   Game.Language = plat::GetWidgetState(g_widgets.germanOption) == 1 ? 0 : 1;
   CloseSettingsWindow();
   // The normal shutdown saves the settings; they take effect at the next start.

@@ -229,10 +229,13 @@ void HandOverMouse() {
 }  // namespace
 
 bool RunFrame() {
+  // The keys and the control events below may ask the high-score service
+  // several times; together they hold the frame no longer than one request.
+  HighscoreFrame highscoreRequests;
   uint32_t now = plat::Ticks();
   FrameStep = g_previousPassClock == 0 ? 0.0f : static_cast<float>(now - g_previousPassClock) * 0.001f;
   g_previousPassClock = now;
-  Game.Bet = Game.BetLevel * Game.Lines;
+  UpdateBet();
   FrameTime = static_cast<int32_t>(plat::Ticks());
 
   plat::BeginScene();

@@ -22,13 +22,34 @@ namespace {
 // The real file is a few dozen bytes; anything this large is not one.
 constexpr int64_t kLargestPlausibleFile = 1 << 20;
 
-// Set when an existing file could not be read: the run then plays on start
-// values, and the save must not put those over the player's real file.
-bool g_keepUnreadableFile = false;
+// Set when an existing file could neither be loaded nor set aside: the run
+// then plays on start values, and the save must not put those over the
+// player's real file.
+bool g_keepExistingFile = false;
 
 std::string StatisticsPath() { return SettingsFolder(kSettingsTitle) + StatisticsFileName; }
 
 int32_t To32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
+// A file that does not unpack would load as 0 points with no draw date, and
+// the end would save that over it for good. It is moved aside unchanged (a
+// later damaged file replaces it) and the run starts as without a file.
+// False when it cannot be moved: it then stays where it is, untouched.
+bool SetAsideDamagedFile(const std::string& path) {
+  const std::string aside = path + kDamagedStatisticsSuffix;
+  if (!plat::RenameFile(path, aside)) {
+    std::fprintf(stderr,
+                 "Zorvane: the statistics file %s does not unpack and cannot be moved aside; "
+                 "it is left as it is\n",
+                 path.c_str());
+    return false;
+  }
+  std::fprintf(stderr,
+               "Zorvane: the statistics file %s does not unpack; it is kept as %s and the game "
+               "starts with the start values\n",
+               path.c_str(), aside.c_str());
+  return true;
+}
 }  // namespace
 
 std::string ReadStatisticsField(const StatisticsBlock& block, size_t offset) {
@@ -89,25 +110,30 @@ void DecideDrawAvailability() {
 }
 
 void LoadStatistics() {
-  g_keepUnreadableFile = false;
+  g_keepExistingFile = false;
   StatisticsBlockPointer = std::make_unique<StatisticsBlock>();
   StatisticsBlock& block = *StatisticsBlockPointer;
   block.fill(0);
   std::string path = StatisticsPath();
   bool startValues = true;
   if (plat::FileSize(path) > 0) {
-    PackedRead r = ReadPackedFile(path, block);
-    if (r == PackedRead::Unreadable) {
-      g_keepUnreadableFile = true;
-      std::fprintf(stderr, "Zorvane: the statistics file %s cannot be read; it is left as it is\n",
-                   path.c_str());
-    } else {
-      startValues = false;
-      Game.Points = ParsePointsField(ReadStatisticsField(block, kPointsField));
-      Game.LastDrawDate = ReadStatisticsField(block, kLastDrawDateField);
-      Game.TotalWon = To32(plat::ParseInteger64(ReadStatisticsField(block, kTotalWonField)));
-      Game.TotalBet = To32(plat::ParseInteger64(ReadStatisticsField(block, kTotalBetField)));
-      Game.FunPoints = To32(plat::ParseInteger64(ReadStatisticsField(block, kFunPointsField)));
+    switch (ReadPackedFile(path, block)) {
+      case PackedRead::Ok:
+        startValues = false;
+        Game.Points = ParsePointsField(ReadStatisticsField(block, kPointsField));
+        Game.LastDrawDate = ReadStatisticsField(block, kLastDrawDateField);
+        Game.TotalWon = To32(plat::ParseInteger64(ReadStatisticsField(block, kTotalWonField)));
+        Game.TotalBet = To32(plat::ParseInteger64(ReadStatisticsField(block, kTotalBetField)));
+        Game.FunPoints = To32(plat::ParseInteger64(ReadStatisticsField(block, kFunPointsField)));
+        break;
+      case PackedRead::Damaged:
+        g_keepExistingFile = !SetAsideDamagedFile(path);
+        break;
+      case PackedRead::Unreadable:
+        g_keepExistingFile = true;
+        std::fprintf(stderr, "Zorvane: the statistics file %s cannot be read; it is left as it is\n",
+                     path.c_str());
+        break;
     }
   }
   if (startValues) {
@@ -118,7 +144,7 @@ void LoadStatistics() {
     WriteStatisticsField(block, kPointsField, "1000");
     WriteStatisticsField(block, kFunPointsField, "5000");
     WriteStatisticsField(block, kLastDrawDateField, "0");
-    if (!g_keepUnreadableFile && !WritePackedFile(block, path))
+    if (!g_keepExistingFile && !WritePackedFile(block, path))
       std::fprintf(stderr, "Zorvane: cannot write the statistics file %s\n", path.c_str());
   }
   DecideDrawAvailability();
@@ -133,8 +159,8 @@ bool SaveStatistics() {
   WriteStatisticsField(block, kLastDrawDateField, Game.LastDrawDate);
   WriteStatisticsField(block, kFunPointsField, plat::FormatInt(Game.FunPoints));
   std::string path = StatisticsPath();
-  if (g_keepUnreadableFile) {
-    std::fprintf(stderr, "Zorvane: the statistics file %s was unreadable; not overwritten\n",
+  if (g_keepExistingFile) {
+    std::fprintf(stderr, "Zorvane: the statistics file %s could not be loaded; not overwritten\n",
                  path.c_str());
     return false;
   }

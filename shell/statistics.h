@@ -34,6 +34,9 @@ void WriteStatisticsField(StatisticsBlock& block, size_t offset, const std::stri
 // even; values outside 32 bits are held at its limits.
 int32_t ParsePointsField(const std::string& text);
 
+// A statistics file that does not unpack is kept under its name plus this.
+inline constexpr const char* kDamagedStatisticsSuffix = ".damaged";
+
 enum class PackedRead {
   Ok,          // the file unpacked into the block
   Damaged,     // the file was read but does not unpack: the block is all zero
@@ -46,8 +49,9 @@ PackedRead ReadPackedFile(const std::string& path, StatisticsBlock& block);
 bool WritePackedFile(const StatisticsBlock& block, const std::string& path);
 
 // Loads the file from the settings folder into the game record, or gives the
-// start values and writes them at once when there is no file; then decides
-// whether today's prize draw is available.
+// start values and writes them at once when there is no file (a file that
+// does not unpack is first moved aside, see kDamagedStatisticsSuffix); then
+// decides whether today's prize draw is available.
 void LoadStatistics();
 // Fills the block from the game record and writes the file. False when the
 // file was not written.

@@ -60,8 +60,7 @@ void DrawTitleScreen() {
   if (!plat::OpenScreen(kLoadingWindow, kLoadingWidth, kLoadingHeight))
     FatalErrorExitTitled("Can't open Loading Window");
   LoadFonts();
-  FatalErrorExit(LoadGraphicFile(kTitleGraphic, "Gfx/titelscreen.png") ? 1 : 0,
-                 "Error Loading Gfx/titelscreen.png");
+  LoadGraphicOrDie(kTitleGraphic, "Gfx/titelscreen.png", "Error Loading Gfx/titelscreen.png");
   const float w = static_cast<float>(plat::GetWindowInnerWidth(kLoadingWindow));
   const float h = static_cast<float>(plat::GetWindowInnerHeight(kLoadingWindow));
   plat::BeginScene();

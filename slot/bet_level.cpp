@@ -19,13 +19,23 @@ bool BetChangeAllowed() {
 
 // Everything after the level itself has moved: bet, stake, field, level.
 void ApplyBetLevel() {
-  Game.Bet = Game.BetLevel * Game.Lines;
-  if (Game.ExtraWild == 1) Game.ExtraWildStake = Game.BetLevel * Game.Lines;
+  UpdateBet();
   SetControlVariable(kBetFieldControl, "Text", BetFieldText());
   Game.Level = 1;
 }
 
 }  // namespace
+
+int32_t BetAt(int32_t betLevel, int32_t lines) { return betLevel * lines; }
+
+void UpdateBet() {
+  const int32_t stake = Game.ExtraWildStake;
+  Game.Bet = BetAt(Game.BetLevel, Game.Lines);
+  Game.ExtraWildStake = Game.ExtraWild == 1 ? Game.Bet : 0;
+  // The showcase's end moves a stake set while it counted the lines.
+  if (Game.ExtraWildStake != stake && Game.ExtraWild == 1)
+    SetControlVariable(kBetFieldControl, "Text", BetFieldText());
+}
 
 std::string BetFieldText() {
   std::string text = plat::FormatAmount(Game.Bet);
@@ -41,7 +51,7 @@ void CycleBetLevel() {
     Game.BetLevel += 2;
   else
     Game.BetLevel = 1;
-  if (Game.Points < Game.BetLevel * Game.Lines) Game.BetLevel = 1;
+  if (Game.Points < BetAt(Game.BetLevel, Game.Lines)) Game.BetLevel = 1;
   ApplyBetLevel();
 }
 

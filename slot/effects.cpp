@@ -1,5 +1,6 @@
 #include "slot/effects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/clock.h"
@@ -120,7 +121,14 @@ void AddToCount(int32_t& target, int32_t amount) {
     c.Rest += amount;
     return;
   }
-  target += amount;
+  AddToAmount(target, amount);
+}
+
+int32_t RestCountingInto(const int32_t& target) {
+  int64_t rest = 0;
+  for (const auto& c : CounterAnimations)
+    if (c.Target == &target) rest += c.Rest;
+  return static_cast<int32_t>(std::clamp<int64_t>(rest, INT32_MIN, INT32_MAX));
 }
 
 int32_t AdvanceCounterAnimations(int32_t& restOut) {
@@ -131,7 +139,7 @@ int32_t AdvanceCounterAnimations(int32_t& restOut) {
     const int32_t now = ClockNow();
     const int32_t left = TimeDiff(it->EndTime, now);
     if (left < 0) {
-      *it->Target += it->Rest;
+      AddToAmount(*it->Target, it->Rest);
       it = CounterAnimations.erase(it);
       continue;
     }
@@ -141,7 +149,7 @@ int32_t AdvanceCounterAnimations(int32_t& restOut) {
                             ? static_cast<int32_t>(std::lround(static_cast<double>(it->Amount) *
                                                                left / it->Duration))
                             : 0;
-      *it->Target += it->Rest - r;
+      AddToAmount(*it->Target, static_cast<int64_t>(it->Rest) - r);
       it->Rest = r;
     }
     restOut += it->Rest;

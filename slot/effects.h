@@ -86,6 +86,8 @@ void StartCounterAnimation(int32_t& target, int32_t amount, int32_t durationMs);
 // Raises the first count queued into `target` by `amount`, so it ends that
 // much higher; adds to `target` itself when no count into it is queued.
 void AddToCount(int32_t& target, int32_t amount);
+// What the queued counts into `target` have still to add to it.
+int32_t RestCountingInto(const int32_t& target);
 // Advances the counts; writes the amount still to count into restOut
 // (untouched when none are queued); 1 while any count is unfinished.
 int32_t AdvanceCounterAnimations(int32_t& restOut);

@@ -50,25 +50,21 @@ void ToggleFunMode() {
 
 void ToggleExtraWild() {
   if (Game.GameMode != 2) return;
-  const int32_t stake = Game.BetLevel * Game.Lines;
   if (Game.ExtraWild == 1) {
-    Game.ExtraWildStake = 0;
     Game.ExtraWild = 0;
+    UpdateBet();
     ShowBetField();
     AddResultText("No Extra Wild", 0);
-  } else if (Game.Points > stake) {
-    Game.ExtraWildStake = stake;
+  } else if (Game.Points > BetAt(Game.BetLevel, Game.Lines)) {
     Game.ExtraWild = 1;
+    UpdateBet();
     ShowBetField();
     AddResultText("Extra Wild", 0);
   } else {
     // Refused: the level drops so the bet alone stays affordable, unless a
     // win still to be taken is priced at it.
-    Game.ExtraWildStake = 0;
-    if (!WinOutstanding()) {
-      Game.BetLevel = 1;
-      Game.Bet = Game.BetLevel * Game.Lines;
-    }
+    if (!WinOutstanding()) Game.BetLevel = 1;
+    UpdateBet();
     ShowBetField();
     AddResultText("Not enough Points", 0);
   }
@@ -113,7 +109,12 @@ void PickFunModeWilds() {
   if (Game.FunMode != 1 || GameState != kStatePlacingWilds) return;
   if ((GetMouseButtonFlags(1) & kPressedThisFrame) != 0 && !WildPicksComplete())
     UpdateCellHover();
-  if (WildPicksComplete()) PressStartButton();
+  if (!WildPicksComplete()) return;
+  PressStartButton();
+  // The spin the last pick starts takes the controls away as a Spin press
+  // does: an option switched while the reels turn would change the spin
+  // after its charge.
+  if (GameState == kStateSpinning) SetControlDisabled(kEveryRootControl, 1, 1);
 }
 
 }  // namespace zv

@@ -36,6 +36,8 @@ void StartPress() {
 
 void HandleKeyboard() {
   plat::ReadKeyboardState();
+  // One press, one action: a Return that confirms the name does nothing else.
+  const bool returnForGame = Game.HighscoreNameEntry == 0 && Released(plat::KeyReturn);
   if (Game.HighscoreNameEntry == 1) HighscoreNameEntryKeys();
   if (Game.HighscoreListShown == 0 && Game.HighscoreNameEntry == 0) HighscoreListKey();
 
@@ -53,7 +55,7 @@ void HandleKeyboard() {
   }
   if (RiskLadder.LadderActive == 1) {
     if (Released(plat::KeySpace)) StopRiskOrCollect();
-    if (Released(plat::KeyReturn)) GambleRiskLadder();
+    if (returnForGame) GambleRiskLadder();
     return;
   }
   if (Game.PendingWin == 0) {
@@ -64,7 +66,7 @@ void HandleKeyboard() {
     ShowSpinCaption();
     TakePendingWin();
   }
-  if (Released(plat::KeyReturn)) EnterRiskLadder();
+  if (returnForGame) EnterRiskLadder();
 }
 
 }  // namespace zv

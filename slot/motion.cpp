@@ -36,14 +36,14 @@ void PlayEffectOnce(int32_t sound) {
                                          Game.EffectsVolume);
 }
 
-void StopReel(int r) {
+void StopReel(int r, bool withSound = true) {
   ReelRecord& reel = Reels[r];
   reel.Spinning = 0;
   reel.RestPosition = reel.TargetPosition;
   reel.Position = reel.TargetPosition;
   for (int k = 0; k < kRowsVisible; ++k) {
     if (VisibleSymbol(reel, reel.Position, k) != kScatter || IsWildCell(r, k) != 0) continue;
-    PlayEffectOnce(kScatterLandSound);
+    if (withSound) PlayEffectOnce(kScatterLandSound);
     if (Game.Level > 1 && Game.GameMode == 2 && Game.FunMode == 0) {
       Game.LandedScatters += 1;
       reel.ScatterLanded = 1;
@@ -86,6 +86,11 @@ void MoveReels() {
     else
       reel.Position = MotionCurvePosition(r, t);
   }
+}
+
+void StopReelsAtOnce() {
+  for (int r = 0; r < kReelCount; ++r)
+    if (Reels[r].Spinning == 1) StopReel(r, false);
 }
 
 void StartRespin() {

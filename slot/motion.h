@@ -13,6 +13,9 @@ extern int32_t AnimationStepStart;       // clock value at which they began
 int32_t MotionCurvePosition(int reel, int32_t elapsedMs);
 // One frame of motion (game state 0 only; the caller checks).
 void MoveReels();
+// Stops every turning reel on its drawn target at once, as its stop in the
+// motion would (scatters counted, SpinFinished set), without the sounds.
+void StopReelsAtOnce();
 // Gives the flagged reels right of the second scatter one more turn.
 void StartRespin();
 // The feature and respin animations (game states 0 to 4), before

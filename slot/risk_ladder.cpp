@@ -147,7 +147,7 @@ void TakePendingWin() {
   ClearWinState();
   Game.BigWinActive = 0;
   Game.BigWinAmount = 0;  // only a figure on show: the pending win holds the amount
-  Game.TotalWon += Game.PendingWin;
+  AddToAmount(Game.TotalWon, Game.PendingWin);
   StartCounterAnimation(Game.FunMode == 1 ? Game.FunPoints : Game.Points, Game.PendingWin, 1000);
   Game.PendingWin = 0;
   Game.WinScore = 0;

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/sound.h"
 #include "shell/base/game_record.h"
+#include "slot/bet_level.h"
 #include "slot/effects.h"
 #include "slot/fun_mode.h"
 #include "slot/motion.h"
@@ -21,6 +22,7 @@ int32_t MusicToggle = 0;
 int32_t WinSoundCounter = 0;
 int32_t PointsNoticeSuppressed = 0;
 int32_t WildPicks = 0;
+int32_t SpinUnsettled = 0;
 
 namespace {
 
@@ -66,7 +68,7 @@ void PressStartButton() {
   if (ShowcaseActive == 1) {
     ShowcaseActive = 0;
     Game.Lines = 10;
-    Game.Bet = Game.BetLevel * Game.Lines;
+    UpdateBet();
   }
   if (GameState == kStateDrawReady) {
     BeginPrizeDrawRun();
@@ -112,14 +114,14 @@ void PressStartButton() {
 }
 
 void ChargeSpin() {
-  Game.TotalBet += Game.Bet;
+  AddToAmount(Game.TotalBet, Game.Bet);
   if (Game.GameMode == 2) {
-    const int32_t charge = Game.Bet + Game.ExtraWildStake;
-    if (Game.FunMode == 1)
-      Game.FunPoints -= charge;
-    else
-      Game.Points -= charge;
-    if (Game.Points - Game.Bet <= 0) StartCounterAnimation(Game.Points, 1000, 1000);
+    const int64_t charge = static_cast<int64_t>(Game.Bet) + Game.ExtraWildStake;
+    AddToAmount(Game.FunMode == 1 ? Game.FunPoints : Game.Points, -charge);
+    // The low test sees the whole balance: a win still counting in is the
+    // player's already, and so is a top-up still running.
+    const int64_t balance = static_cast<int64_t>(Game.Points) + RestCountingInto(Game.Points);
+    if (balance - Game.Bet <= 0) StartCounterAnimation(Game.Points, 1000, 1000);
   } else if (Game.GameMode == 1) {
     Game.FreeGamesPlayed += 1;
   }
@@ -140,6 +142,7 @@ void SetReelMotion(int r, int32_t symbols, double timeConstant, int32_t now) {
 }
 
 void StartReelSpin() {
+  SpinUnsettled = 1;
   Game.RespinPending = 0;
   Game.LandedScatters = 0;
   SwitchMusic();
@@ -160,6 +163,7 @@ void ResetSpinGlobals() {
   WinSoundCounter = 0;
   PointsNoticeSuppressed = 0;
   WildPicks = 0;
+  SpinUnsettled = 0;
 }
 
 }  // namespace zv

@@ -9,6 +9,9 @@ extern int32_t MusicToggle;             // next paid-play track: 0 sound 1, 1 so
 extern int32_t WinSoundCounter;         // 0..10, the win-sound sequence
 extern int32_t PointsNoticeSuppressed;  // hides the HUD's too-few-points text
 extern int32_t WildPicks;               // fun-mode picks before the spin, 0..3
+// 1 from a spin's start until its spin end has settled it (respins included);
+// the game state can't tell once a quit has set it to 9.
+extern int32_t SpinUnsettled;
 
 void PressStartButton();
 void ChargeSpin();

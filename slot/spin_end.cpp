@@ -99,6 +99,7 @@ void HandleSpinEnd() {
     Game.RespinPending = 0;
   if (Game.RespinPending == 1) return;
 
+  SpinUnsettled = 0;
   Game.NoPointsNoticeArmed = 1;
   Game.RespinRunning = 0;
   plat::StopSoundChannel(kRespinSound, EffectChannel);
@@ -108,6 +109,17 @@ void HandleSpinEnd() {
   EvaluatePaylines();
   ShowSpinResultTexts();
   SetControlDisabled(kEveryRootControl, 0, 1);
+}
+
+void SettleSpinAtOnce() {
+  const int32_t state = GameState;
+  // A respin ends every spin within two more rounds; the bound only guards.
+  for (int round = 0; round < 4 && SpinUnsettled == 1; ++round) {
+    StopReelsAtOnce();
+    SpinFinished = 1;
+    HandleSpinEnd();
+  }
+  GameState = state;
 }
 
 void ApplyWildFeature(int32_t level) {

@@ -8,6 +8,10 @@ namespace zv {
 
 // Runs when SpinFinished is 1 (every frame; does nothing otherwise).
 void HandleSpinEnd();
+// A spin still turning when the game ends is settled as its spin end would
+// settle it, without the motion: the reels take their drawn stops, and a
+// respin it starts is drawn and settled too. Keeps the game state.
+void SettleSpinAtOnce();
 // The level's wild feature on the grid.
 void ApplyWildFeature(int32_t level);
 // Scatter awards with their result texts.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/gfx.h"
 #include "platform/sound.h"
 #include "render/font.h"
 #include "render/sprite.h"
@@ -196,11 +197,17 @@ void LoadSounds() {
   }
 }
 
+void LoadGraphicOrDie(int32_t number, const std::string& fileName, const std::string& failure) {
+  SpriteObject* sprite = LoadGraphicFile(number, fileName);
+  FatalErrorExit(sprite != nullptr, failure);
+  for (const SpriteFrame& f : sprite->frames) plat::SetTextureSource(f.Texture(), fileName, failure);
+}
+
 void LoadGraphics() {
   for (size_t i = 0; i < std::size(kGraphics); ++i) {
     const AssetRow& row = kGraphics[i];
     const char* file = row.file ? row.file : PaytableGraphicFile(Game.Language);
-    FatalErrorExit(LoadGraphicFile(row.number, file) != nullptr, row.failure);
+    LoadGraphicOrDie(row.number, file, row.failure);
     if (i + 1 == kSymbolRows) {
       for (int32_t n = 0; n <= 13; ++n) SizeSymbolCell(n);
       SizeSymbolCell(103);

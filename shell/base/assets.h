@@ -15,6 +15,10 @@ void LoadSounds();
 // A picture file as a sprite object (number or -1); null when the file is
 // missing or is no picture.
 SpriteObject* LoadGraphicFile(int32_t number, const std::string& fileName);
+// LoadGraphicFile, fatal with `failure` when it gives nothing; a later screen
+// that must make the picture again reads the file again, with the same
+// fatal text should that fail.
+void LoadGraphicOrDie(int32_t number, const std::string& fileName, const std::string& failure);
 // A font file (binary or XML) as a font object (number or -1); null when the
 // file is missing, empty or no font. XML fonts find their picture beside it.
 FontObject* LoadFontFile(int32_t number, const std::string& fileName);

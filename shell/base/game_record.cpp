@@ -1,5 +1,8 @@
 #include "shell/base/game_record.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace zv {
 
 GameRecord Game;
@@ -42,6 +45,11 @@ void ApplyGameRecordStartValues(GameRecord& g) {
   g.ScreenOffsetY = 0;
   g.ScreenWidth = 1280;
   g.ScreenHeight = 768;
+}
+
+void AddToAmount(int32_t& amount, int64_t change) {
+  const int64_t sum = static_cast<int64_t>(amount) + change;
+  amount = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 void ResetShellGlobals() {

@@ -58,6 +58,10 @@ struct GameRecord {
 // them; tests use them to get a playable record without any file).
 void ApplyGameRecordStartValues(GameRecord& g);
 
+// Adds to an amount of the record (points, fun points, the totals), held at
+// the int32 limits instead of wrapping: the file stores what it holds.
+void AddToAmount(int32_t& amount, int64_t change);
+
 extern GameRecord Game;
 
 // The main loop's state; no other value occurs.

@@ -223,16 +223,21 @@ TEST_F(PanelTest, NamesFromTheServiceAreCleanedAndClippedOnlyOnScreen) {
   EXPECT_EQ(Game.HighscoreOwnRow, 1);
 }
 
-TEST_F(PanelTest, AWideNameIsCutToThePanelsWidth) {
-  // Font 8 with every character 10 pixels wide: a row has 300 - 80 - 10
-  // pixels, 21 characters.
+// Font 8 with every printable character `width` pixels wide.
+void MonospaceRowFont(int width) {
   ResetFontRegistry();
   FontObject* font = CreateTextObject(8, nullptr);
   for (int c = 32; c < 127; ++c) {
     GlyphRecord& g = font->data->glyphList.emplace_back();
-    g = GlyphRecord{c, 0, 0, 10, 20, 0, 0, 10, 20};
+    g = GlyphRecord{c, 0, 0, width, 20, 0, 0, width, 20};
     font->data->glyphs[static_cast<size_t>(c)] = &g;
   }
+}
+
+TEST_F(PanelTest, AWideNameIsCutToThePanelsWidth) {
+  // Every character 10 pixels wide: a row has 300 - 80 - 10 pixels, 21
+  // characters.
+  MonospaceRowFont(10);
   HighscoreRows = {{std::string(400, 'W'), 200}, {"Short", 100}};
   Game.HighscoreListShown = 1;
   const auto lines = Lines();
@@ -249,6 +254,32 @@ TEST_F(PanelTest, EntryShowsThePromptAndTheName) {
   Game.NickName = "Lucky";
   EXPECT_EQ(Lines(), (std::vector<std::pair<std::string, float>>{{"Enter Your Name:", 150},
                                                                  {"Lucky", 170}}));
+}
+
+TEST_F(PanelTest, TheEntryLineIsClippedAsTheRowsAre) {
+  const std::string huge(1 << 20, 'N');
+  const struct {
+    const char* what;
+    std::string name;
+    int glyphWidth;  // 0: no font loaded, nothing to measure
+    std::string shown;
+  } cases[] = {
+      {"a 1 MB name shows its first 20 characters", huge, 0, std::string(20, 'N')},
+      {"control bytes are dropped", "Tab\tbed\x7F\r\n", 0, "Tabbed"},
+      // 300 - 80 - 10 pixels hold 14 characters of 15 pixels.
+      {"cut to the panel's width", huge, 15, std::string(14, 'N')},
+  };
+  Game.HighscoreListShown = 1;
+  Game.HighscoreNameEntry = 1;
+  for (const auto& c : cases) {
+    if (c.glyphWidth > 0) MonospaceRowFont(c.glyphWidth);
+    Game.NickName = c.name;
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u) << c.what;
+    EXPECT_EQ(lines[1], (std::pair<std::string, float>{c.shown, 170})) << c.what;
+    EXPECT_EQ(Game.NickName, c.name) << "the name itself stays whole";
+  }
+  ResetFontRegistry();
 }
 
 TEST_F(PanelTest, PanelIsDrawnOnlyWhileShownAndNoShowcaseRuns) {

@@ -278,6 +278,10 @@ TEST(PictureDecoding, CutOrDamagedPictureDataFails) {
   jpegMarker[scan + 30] = 0xFF;  // an end marker inside the picture data
   jpegMarker[scan + 31] = 0xD9;
   pngDamaged[idat + 6] ^= 0x55;
+  // A text chunk before the picture data that claims 1.9 GB.
+  std::vector<uint8_t> pngLongText(png.begin(), png.begin() + idat - 4);
+  const uint8_t longText[] = {0x73, 0x73, 0x73, 0x25, 't', 'E', 'X', 't', 'a', 'b'};
+  pngLongText.insert(pngLongText.end(), std::begin(longText), std::end(longText));
   const struct {
     const char* what;
     std::vector<uint8_t> file;
@@ -289,6 +293,7 @@ TEST(PictureDecoding, CutOrDamagedPictureDataFails) {
       {"PNG cut inside the picture data", Cut(png, idat + 8)},
       {"PNG cut inside the last chunk's checksum", Cut(png, png.size() - 14)},
       {"PNG with a damaged byte of picture data", pngDamaged},
+      {"PNG whose text chunk claims more bytes than the file has", pngLongText},
   };
   for (const auto& c : cases) EXPECT_FALSE(DecodeImage(c.file.data(), c.file.size(), img)) << c.what;
 }
@@ -314,6 +319,75 @@ TEST(PictureDecoding, SizesBeyondTheCapAreRefusedFromTheHeader) {
   for (const Case& c : cases) {
     Image img;
     EXPECT_EQ(DecodeImage(c.file.data(), c.file.size(), img), c.decodes) << c.what;
+  }
+}
+
+// A colour JPEG: red on the left half, blue on the right.
+std::vector<uint8_t> ColourJpeg(int w, int h) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  jpeg_mem_dest(&c, &out, &outSize);
+  c.image_width = static_cast<JDIMENSION>(w);
+  c.image_height = static_cast<JDIMENSION>(h);
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 100, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(w) * 3, 0);
+  for (int x = 0; x < w; ++x) row[static_cast<size_t>(x) * 3 + (x < w / 2 ? 0 : 2)] = 255;
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::vector<uint8_t> file(out, out + outSize);
+  std::free(out);
+  return file;
+}
+
+// Textures are decoded straight into B, G, R, A: every decoder must give the
+// same pixels as in R, G, B, A with red and blue trading places.
+TEST(PictureDecoding, TextureOrderIsTheSamePixelsWithRedAndBlueExchanged) {
+  png_image w;
+  std::memset(&w, 0, sizeof w);
+  w.version = PNG_IMAGE_VERSION;
+  w.width = 2;
+  w.height = 1;
+  w.format = PNG_FORMAT_RGBA;
+  const uint8_t px[] = {255, 10, 0, 128, 0, 20, 255, 255};
+  png_alloc_size_t size = 0;
+  ASSERT_TRUE(png_image_write_to_memory(&w, nullptr, &size, 0, px, 0, nullptr));
+  std::vector<uint8_t> png(size);
+  ASSERT_TRUE(png_image_write_to_memory(&w, png.data(), &size, 0, px, 0, nullptr));
+  size_t offset = 0, stride = 0;
+  std::vector<uint8_t> bmp = BmpShell(2, 1, 24, false, 0, offset, stride);
+  bmp[offset + 2] = 255;  // B, G, R: red, then blue
+  bmp[offset + 3] = 255;
+  struct Case {
+    const char* format;
+    std::vector<uint8_t> file;
+  } cases[] = {{"PNG", png}, {"BMP", bmp}, {"JPEG", ColourJpeg(16, 8)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    Image rgba, bgra;
+    ASSERT_TRUE(DecodeImage(c.file.data(), c.file.size(), rgba));
+    ASSERT_TRUE(DecodeImage(c.file.data(), c.file.size(), bgra, PixelOrder::Bgra));
+    EXPECT_EQ(rgba.order, PixelOrder::Rgba);
+    EXPECT_EQ(bgra.order, PixelOrder::Bgra);
+    ASSERT_EQ(bgra.rgba.size(), rgba.rgba.size());
+    EXPECT_GT(rgba.rgba[0], 200) << "the first pixel is red";
+    for (size_t i = 0; i < rgba.rgba.size(); i += 4) {
+      ASSERT_EQ(bgra.rgba[i], rgba.rgba[i + 2]) << i / 4;
+      ASSERT_EQ(bgra.rgba[i + 1], rgba.rgba[i + 1]) << i / 4;
+      ASSERT_EQ(bgra.rgba[i + 2], rgba.rgba[i]) << i / 4;
+      ASSERT_EQ(bgra.rgba[i + 3], rgba.rgba[i + 3]) << i / 4;
+    }
   }
 }
 

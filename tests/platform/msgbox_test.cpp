@@ -41,7 +41,12 @@ class OwnMessageBox : public ::testing::Test {
       SDL_GetWindowSize(SDL_GetWindowFromID(id), &size.x, &size.y);
       feed(id);
     });
-    plat::MessageBox("Fehler", text);
+    // A server busy with the whole suite may turn the box's connection away
+    // for a moment; the box then falls back to stderr, so try again.
+    for (int tries = 0; tries < 20 && !opened; ++tries) {
+      if (tries > 0) SDL_Delay(100);
+      plat::MessageBox("Fehler", text);
+    }
     EXPECT_TRUE(opened) << "our own box was not shown";
     return size;
   }

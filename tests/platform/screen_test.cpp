@@ -5,7 +5,17 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <SDL.h>
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "platform/gfx.h"
+#include "platform/internal.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -96,6 +106,70 @@ TEST_F(ScreenTest, QuadsInPerspectiveCoverTheirCorners) {
   FreeQuad(q);
 }
 
+// A picture drawn frame after frame at one size and tint is drawn from a
+// copy made at that size and tint: a change of either must show at once.
+TEST_F(ScreenTest, ScaledTintedPicturesFollowTheirTintSizeAndAlphaFrameAfterFrame) {
+  struct Frame {
+    uint32_t colour;
+    float right;  // the quad covers 0..right, 0..16 (the texture is 4 x 4)
+    int alpha;
+    uint32_t at4, at20;  // what (4, 4) and (20, 4) show
+  } frames[] = {
+      {0x00FF00, 16, 255, 0x00FF00, 0},        {0x00FF00, 16, 255, 0x00FF00, 0},
+      {0x00FF00, 16, 255, 0x00FF00, 0},        {0xFF0000, 16, 255, 0xFF0000, 0},
+      {0xFF0000, 16, 255, 0xFF0000, 0},        {0xFF0000, 24, 255, 0xFF0000, 0xFF0000},
+      {0xFF0000, 24, 255, 0xFF0000, 0xFF0000}, {0xFF0000, 16, 128, 0x800000, 0},
+      {0xFF0000, 16, 128, 0x800000, 0},        {0x0000FF, 16, 255, 0x0000FF, 0},
+  };
+  int n = 0;
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(n++);
+    BeginScene();
+    QuadId q = Quad(0, 0, f.right, 16, f.colour);
+    DrawQuad(q, 0, 0, f.alpha);
+    FreeQuad(q);
+    for (auto [x, want] : {std::pair{4, f.at4}, std::pair{20, f.at20}}) {
+      const uint32_t got = At(x, 4);
+      for (int shift : {16, 8, 0})  // the copy's blend rounds a level or two apart
+        EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 3)
+            << std::hex << "at " << x << ": " << got;
+    }
+    EXPECT_EQ(At(4, 14), 0u) << "the texture's see-through row stays see-through";
+  }
+}
+
+// Only the screen keeps the pixels of a picture decoded from a file's bytes;
+// the next screen decodes the kept bytes again.
+TEST_F(ScreenTest, PicturesFromFileBytesComeBackAfterTheScreenIsReopened) {
+  png_image w;
+  std::memset(&w, 0, sizeof w);
+  w.version = PNG_IMAGE_VERSION;
+  w.width = 2;
+  w.height = 1;
+  w.format = PNG_FORMAT_RGBA;
+  const uint8_t px[] = {255, 0, 0, 255, 0, 0, 255, 255};
+  png_alloc_size_t size = 0;
+  ASSERT_TRUE(png_image_write_to_memory(&w, nullptr, &size, 0, px, 0, nullptr));
+  std::vector<uint8_t> png(size);
+  ASSERT_TRUE(png_image_write_to_memory(&w, png.data(), &size, 0, px, 0, nullptr));
+  const TextureId t = LoadTextureFromMemory(png.data(), png.size());
+  ASSERT_NE(t, 0);
+  EXPECT_FALSE(TextureKeepsPixels(t));
+  for (int screen = 0; screen < 2; ++screen) {
+    SCOPED_TRACE(screen);
+    BeginScene();
+    QuadId q = CreateQuad(t);
+    SetQuadCorners(q, 0, 0, 1, 16, 0, 1, 16, 8, 1, 0, 8, 1);
+    DrawQuad(q, 0, 0, 255);
+    FreeQuad(q);
+    EXPECT_EQ(At(4, 4), 0xFF0000u);
+    EXPECT_EQ(At(12, 4), 0x0000FFu);
+    CloseScreen();
+    ASSERT_TRUE(OpenScreen(0, 128, 64));
+  }
+  FreeTexture(t);
+}
+
 TEST_F(ScreenTest, TexturesComeBackAfterTheScreenIsReopened) {
   CloseScreen();
   ASSERT_TRUE(OpenScreen(0, 128, 64));
@@ -104,6 +178,33 @@ TEST_F(ScreenTest, TexturesComeBackAfterTheScreenIsReopened) {
   DrawQuad(q, 0, 0, 255);
   EXPECT_EQ(At(4, 4), 0xFFFFFFu);
   FreeQuad(q);
+}
+
+// Where the only OpenGL draws on the processor the screen takes SDL's
+// software renderer; finding that out must leave none of that OpenGL in the
+// process (for llvmpipe: libLLVM, some 50 MiB, and a pool of threads, for
+// the game's whole life).
+TEST(ScreenChoice, TheSoftwareRendererLeavesNoOpenGlDriverLoaded) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test.sh starts one)";
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  ::unsetenv("SDL_RENDER_DRIVER");
+  ASSERT_TRUE(StartPlatform());
+  ASSERT_TRUE(OpenAppWindow(0, 0, 0, 64, 64, "screen", WindowHidden));
+  // The second screen waits for the answer the first may not have had.
+  ASSERT_TRUE(OpenScreen(0, 64, 64));
+  CloseScreen();
+  ASSERT_TRUE(OpenScreen(0, 64, 64));
+  SDL_RendererInfo info;
+  ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(internal::WindowHandle(0)), &info), 0);
+  const std::string name = info.name;
+  CloseScreen();
+  StopPlatform();
+  if (name != "software") GTEST_SKIP() << "an OpenGL on a graphics card draws here: " << name;
+  std::ifstream maps("/proc/self/maps");
+  std::stringstream all;
+  all << maps.rdbuf();
+  for (const char* driver : {"libLLVM", "_dri.so", "libGLX_mesa", "libgallium"})
+    EXPECT_EQ(all.str().find(driver), std::string::npos) << driver << " is loaded";
 }
 
 }  // namespace

@@ -51,6 +51,35 @@ TEST_F(Builtins, AssignmentAndSequence) {
   Check(cases);
 }
 
+// Texts are passed on without copies, yet every variable keeps its own: a
+// text read before an assignment in a later argument is the text as it was.
+TEST_F(Builtins, TextsBehaveAsCopies) {
+  Globals("a.s; b.s; l.s");
+  struct Case {
+    const char* steps;  // run first, for their effects
+    const char* source;
+    const char* want;
+  } cases[] = {
+      {"a = 'old'; b = a; a = a + 'x'", "b + '/' + a", "old/oldx"},
+      {"a = 'old'; b = a; b = b + 'y'", "a", "old"},
+      {"a = 'ab'", "a + (a = 'cd')", "abcd"},
+      {"a = 'ab'", "(a = 'x') + (a = 'y') + a", "xyy"},
+      {"a = 'ab'", "a == (a = 'cd')", "0"},
+      {"a = 'ab'", "a != (a = 'ab')", "0"},
+      {"a = 'ab'; a = a", "a + a", "abab"},
+      {"a = 'ab'; b = (a = a + 'c')", "b + a", "abcabc"},
+      {"l = List('p', 'q')", "Take(l, (l = List('r', 's')) == l)", "p"},
+      {"a = 'abc'", "Part(a, 2) + a", "bcabc"},
+      {"a = 'abc'", "If(1, a, 'z') + (a = 'q')", "abcq"},
+      {"a = 'abc'", "List(a, a = 'x', a) == List('abc', 'x', 'x')", "1"},
+      {"t = t + t; t = t + t", "t", "xxxx"},
+  };
+  for (const Case& c : cases) {
+    Eval(c.steps);
+    EXPECT_EQ(Eval(c.source), c.want) << c.steps << " / " << c.source;
+  }
+}
+
 TEST_F(Builtins, Conversions) {
   EvalCase cases[] = {
       {"Integer('  -$1F')", "-31"}, {"Integer('%101')", "5"}, {"Integer('12abc')", "12"},
@@ -84,6 +113,37 @@ TEST_F(Builtins, Arithmetic) {
       {"Power(2.0, 3)", "8"}, {"Power(3, -2.0)", "0.1111111119"},
   };
   Check(cases);
+}
+
+// Exact integer powers beside the float grid: the power is rounded once, to
+// the nearest float, a tie going to the even one. A power computed in single
+// precision lands a step off on several of these.
+TEST_F(Builtins, PowersAreRoundedOnceToTheNearestFloat) {
+  struct Case {
+    const char* base;
+    const char* exponent;
+    const char* want;
+  } cases[] = {
+      {"17", "6", "24137568"},        // 24137569, a tie between two floats: down to the even one
+      {"21436", "2", "459502080"},    // 459502096, a tie 32 wide
+      {"259", "3", "17373980"},       // 17373979, a tie: up to the even one
+      {"-259", "3", "-17373980"},
+      {"4097", "2", "16785408"},      // 16785409
+      {"3", "15", "14348907"},        // below 2^24: exact
+      {"3", "16", "43046720"},        // 43046721, not a tie
+      {"7", "9", "40353608"},         // 40353607
+      {"3", "17", "129140160"},       // 129140163
+      {"2", "30", "1073741824"},
+  };
+  for (const Case& c : cases) {
+    // Both operands as integers, as floats and mixed: one float power each.
+    for (const char* form : {"Power(%b, %e)", "Power(%b.0, %e)", "Power(%b, %e.0)", "%b.0 ^ %e.0"}) {
+      std::string source = form;
+      source.replace(source.find("%b"), 2, c.base);
+      source.replace(source.find("%e"), 2, c.exponent);
+      EXPECT_EQ(Eval(source), c.want) << source;
+    }
+  }
 }
 
 TEST_F(Builtins, ComparisonsAndLogic) {
@@ -197,6 +257,10 @@ TEST_F(Builtins, OperandsReadInPlaceGiveWhatTheirEvaluatorsGive) {
       "%a %o %b", "Mod(%a, %b)", "ri = %a %o %b", "rf = %a %o %b", "x = %a %o %b",
       "If(%a %o %b, 1, 2)", "And(1, %a %o %b)", "Or(0, %a %o %b)", "li + (%a %o %b)", "lf - %a %o %b",
       "(c = 0; While(%a %o %b & c < 3, c = c + 1)) + c",
+      // Fused into a Mod, and that into a sum, in a loop and on main memory.
+      "Mod(%a %o %b, 7)", "(ri = 4; ri = ri + Mod(%a %o %b, 7)) + ri", "(x = 9; x = x - Mod(%a %o %b, 5)) + x",
+      "(c = 0; ri = 0; While(c < 3, ri = ri + Mod(%a %o %b, 5); c = c + 1)) + ri",
+      "(x = 0; While(x < 3 & %a %o %b, x = x + 1)) + x",
   };
   auto fill = [](std::string form, const std::string& a, const std::string& o, const std::string& b) {
     for (auto [key, value] : {std::pair{"%a", &a}, {"%o", &o}, {"%b", &b}})
@@ -210,6 +274,49 @@ TEST_F(Builtins, OperandsReadInPlaceGiveWhatTheirEvaluatorsGive) {
           const std::string plain = fill(form, a.text, op, b.text);
           const std::string called = fill(form, wrapped(a), op, wrapped(b));
           EXPECT_EQ(run(plain), run(called)) << plain;
+        }
+}
+
+// The same for the text forms: texts and list indices read in place, and
+// texts held without a copy, give what the plain calls give. %t and %u are
+// texts, %n a number.
+TEST_F(Builtins, TextsReadInPlaceGiveWhatTheirEvaluatorsGive) {
+  Globals("gt.s = List('a', 'bc', 'def'); gn.i = 2; gm.i");
+  ScriptRecord* scope = CompileScript(-1, "lt.s, ln.i, rt.s, rn.i", kRunOnCompile, -1);
+  ASSERT_NE(scope, nullptr);
+  SetVariableFromText(scope, "lt", "ab", nullptr);
+  SetVariableFromText(scope, "ln", "3", nullptr);
+  auto run = [&](const std::string& source) {
+    ScriptRecord* r = CompileScript(-1, source, kShareParentMap | kShareParentMemory, scope);
+    if (!r) return "error: " + GetLastScriptError();
+    std::string out = RunScript(r, nullptr, 0, 0);
+    FreeScript(r);
+    return out;
+  };
+  const char* texts[] = {"'ab'", "''", "List('p', 'q', 'r')", "lt", "gt", "t", "s"};
+  const char* numbers[] = {"2", "0", "-1", "ln", "gn", "i"};
+  const char* forms[] = {
+      "Length(%t)", "ln + Length(%t)", "(gm = 1; gm = gm + Length(%t)) + gm", "Count(%t)", "Take(%t, %n)", "Take(%t, 2)",
+      "Take(%t, rn = %n)", "Part(%t, %n)", "Part(%t, %n, 2)", "Part(%t, 2, %n)", "%t == %u", "%t != %u",
+      "%t + %u", "rt = %t", "If(%n, rt = %t, rt = %u) + rt", "%t + (rt = %u) + rt", "List(%t, %n, %u)",
+      "(rn = 0; While(rn < 3, rt = rt + %t; rn = rn + 1)) + Length(rt)",
+  };
+  auto fill = [](std::string form, const std::string& t, const std::string& u, const std::string& n) {
+    for (auto [key, value] : {std::pair{"%t", &t}, {"%u", &u}, {"%n", &n}})
+      for (size_t at; (at = form.find(key)) != std::string::npos;) form.replace(at, 2, *value);
+    return form;
+  };
+  auto asCall = [](const char* prefix, const std::string& v) { return std::string(prefix) + v + ")"; };
+  for (const char* form : forms)
+    for (const char* t : texts)
+      for (const char* u : {"'ab'", "lt", "gt"})
+        for (const char* n : numbers) {
+          run("rt = ''");
+          const std::string plain = fill(form, t, u, n);
+          const std::string want = run(plain);
+          run("rt = ''");
+          EXPECT_EQ(want, run(fill(form, asCall("String(", t), asCall("String(", u), asCall("Integer(", n))))
+              << plain;
         }
 }
 

@@ -2,6 +2,7 @@
 // evaluations that would run for minutes or fill the memory.
 #include <string>
 
+#include "hostile_scripts.h"
 #include "script_test_util.h"
 
 namespace zv {
@@ -55,7 +56,7 @@ TEST_F(HostileScripts, SuccessfulCompilesLeaveNoMessage) {
 // Every stop ends the evaluation at the same point on every machine: the
 // lengths below follow from the budget alone.
 TEST_F(HostileScripts, EvaluationsStopWhenTheirWorkIsSpent) {
-  const std::string work = Cp("Laufzeitfehler: Die Auswertung wurde nach 67108864 Arbeitsschritten abgebrochen.");
+  const std::string work = Cp("Laufzeitfehler: Die Auswertung wurde nach 16777216 Arbeitsschritten abgebrochen.");
   const std::string text = Cp("Laufzeitfehler: Der Text wurde nach 1048576 Bytes abgebrochen.");
   struct Case {
     const char* source;
@@ -69,19 +70,26 @@ TEST_F(HostileScripts, EvaluationsStopWhenTheirWorkIsSpent) {
       {"s.s = 'x'; While(Length(s) < 100000, s = s + s); SetCursor(1, s, 5)", work},
       {"s.s = 'x'; While(Length(s) < 1000000, s = s + s); s + s", text},
   };
-  for (const Case& c : cases) {
+  auto stopsWith = [](const std::string& source, const std::string& message) {
     Engine().LastError.clear();
-    ScriptRecord* r = CompileScript(-1, c.source, 0, -1);
-    ASSERT_NE(r, nullptr) << c.source;
+    ScriptRecord* r = CompileScript(-1, source, 0, -1);
+    ASSERT_NE(r, nullptr) << source << ": " << GetLastScriptError();
     RunScript(r, nullptr, 0, 0);
-    EXPECT_EQ(GetLastScriptError(), c.message) << c.source;
+    EXPECT_EQ(GetLastScriptError(), message) << source;
     FreeScript(r);
+  };
+  for (const Case& c : cases) stopsWith(c.source, c.message);
+  // Work a loop pass does is paid for however it is done: wide calls, deep
+  // or long bodies, long texts converted or scanned.
+  for (const test::HostileScript& h : test::HostileScripts()) {
+    SCOPED_TRACE(h.name);
+    stopsWith(h.source, work);
   }
   Engine().LastError.clear();
   Globals("g.s");
   EXPECT_EQ(Eval("While(1, g = g + 'x')"), "0");
   EXPECT_EQ(GetLastScriptError(), work);
-  EXPECT_EQ(Eval("Length(g)"), "6688");
+  EXPECT_EQ(Eval("Length(g)"), "5786");
   // The next evaluation starts with a full budget and makes its texts again.
   Engine().LastError.clear();
   EXPECT_EQ(Eval("(t.s = 'ab') + t"), "abab");

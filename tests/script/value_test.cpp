@@ -35,6 +35,27 @@ TEST(ScriptValues, TextToFloat) {
   EXPECT_FALSE(std::isnan(TextToFloat(" NaN")));  // only the whole text
 }
 
+// Long numbers are read from their leading digits; what is dropped still
+// decides a tie, and the digits' place still counts.
+TEST(ScriptValues, LongNumberTextsRoundAsWritten) {
+  const std::string zeros(400, '0');
+  struct Case { std::string text; float want; } cases[] = {
+      {"16777217." + zeros, 16777216.0f},          // a tie: to the even float
+      {"16777217." + zeros + "1", 16777218.0f},    // just above the tie
+      {"16777219" + zeros + "e-400", 16777220.0f},  // the tie the other way
+      {"16777218" + zeros + "9e-401", 16777218.0f},
+      {"0." + zeros + "25e401", 2.5f},
+      {"-" + zeros + "7", -7.0f},
+      {"1" + zeros + zeros, std::numeric_limits<float>::infinity()},
+      {"0." + zeros + "1", 0.0f},
+      {"-0." + zeros, -0.0f},
+      {"1e99999999999999999999", std::numeric_limits<float>::infinity()},
+      {"1e-99999999999999999999", 0.0f},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::bit_cast<uint32_t>(TextToFloat(c.text)), std::bit_cast<uint32_t>(c.want)) << c.text;
+}
+
 TEST(ScriptValues, RoundingHalvesToEven) {
   struct Case { double v; int32_t want; } cases[] = {
       {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {-0.6, -1},

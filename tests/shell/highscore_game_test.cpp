@@ -2,6 +2,9 @@
 // game's keyboard handling and the HUD drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "shell/base/game_record.h"
+#include "shell/base/layout.h"
 #include "support/fake_server.h"
 #include "support/game_harness.h"
 #include "shell/base/main_controls.h"
@@ -121,6 +125,60 @@ TEST_F(PanelGameTest, HighscoreControlWithoutNetwork) {
   ASSERT_EQ(game.boxes.size(), 1u);
   EXPECT_EQ(game.boxes[0].first, "Info");
   EXPECT_EQ(game.boxes[0].second, "No Network Connection");
+}
+
+TEST_F(PanelGameTest, RequestsQueuedInOneFrameShareOneTimeOut) {
+  // A button with four event areas queues four list requests with one click.
+  FakeHttpServer stalling(std::vector<FakeAnswer>(4, FakeAnswer{{}, 0, 8000}));
+  testing::RouteHttpTo(stalling.port());
+  for (int i = 0; i < 4; ++i) QueueControlEvent(kHighscoreControl);
+  const auto start = std::chrono::steady_clock::now();
+  game.Frame();
+  const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  std::printf("four requests to a stalling service held the frame %lld ms\n",
+              static_cast<long long>(held.count()));
+  EXPECT_EQ(stalling.requests().size(), 1u) << "the later three end at once, unsent";
+  EXPECT_EQ(Game.HighscoreListShown, 1);
+  EXPECT_TRUE(HighscoreRows.empty());
+
+  // The next frame's request has a time-out of its own.
+  FakeHttpServer answering(kHttpOk + "Ann|300|");
+  testing::RouteHttpTo(answering.port());
+  Click(kHighscoreControl);
+  EXPECT_EQ(HighscoreRows.size(), 1u);
+}
+
+TEST_F(PanelGameTest, AHugeNameInTheEntryDrawsOnlyWhatIsShown) {
+  // Quads that start on the name's line of the panel, from its left edge on.
+  const auto quadsOnTheNameLine = [this] {
+    const float x = static_cast<float>(HighscorePanelBox.X) + 80;
+    const float y = static_cast<float>(HighscorePanelBox.Y) + 170;
+    size_t quads = 0;
+    plat::SetDrawHook([&](const plat::DrawnQuad& q) {
+      if (q.corner[0].x >= x && q.corner[0].y >= y - 10 && q.corner[0].y < y + 20) ++quads;
+    });
+    game.Frame();
+    plat::SetDrawHook(nullptr);
+    return quads;
+  };
+  Game.HighscoreListShown = 1;
+  Game.HighscoreNameEntry = 1;
+  Game.NickName = std::string(20, 'N');
+  const size_t shown = quadsOnTheNameLine();
+  Game.NickName = std::string(1 << 20, 'N');
+  EXPECT_EQ(quadsOnTheNameLine(), shown);
+  std::vector<long long> us;
+  for (int i = 0; i < 15; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    game.Frame();
+    us.push_back(std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::steady_clock::now() - start)
+                     .count());
+  }
+  std::nth_element(us.begin(), us.begin() + 7, us.end());
+  std::printf("median frame with a 1 MB name in the entry: %.2f ms\n", us[7] / 1000.0);
+  EXPECT_EQ(Game.NickName.size(), size_t{1} << 20);
 }
 
 TEST_F(PanelGameTest, StartUpFindsTheNetwork) { EXPECT_EQ(Game.NetworkAvailable, 1); }

@@ -156,6 +156,40 @@ TEST_F(SettingsTest, SaveWritesTheRecordIntoTheExistingFileKeepingTheRest) {
             "NickName = J\xC3\xBCrgen\r\nHighScoreID = 555\r\n[Other]\r\nx = 1\r\n");
 }
 
+TEST_F(SettingsTest, WriteBackGoesIntoTheSectionTheLoadRead) {
+  // The later "Options" section decides at loading, so the save writes there,
+  // and an id drawn for it stays the player's over the next starts.
+  struct Case {
+    const char* name;
+    std::string before;  // left as it stood
+    std::string decides;
+  } cases[] = {
+      {"two Options sections, the later without an id",
+       "[Options]\r\nHighScoreID = 111111111\r\nSoundMusik = 5\r\n", "[Options]\r\nNickName = Later\r\n"},
+      {"a lower-case section first", "[options]\r\nSoundMusik = 5\r\n",
+       "[Options]\r\nNickName = Later\r\n"},
+      {"another section between", "[Options]\r\nSoundMusik = 5\r\n[Other]\r\nx = 1\r\n",
+       "[Options]\r\nNickName = Later\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutFile("Settings.dat", c.before + c.decides);
+    Restart();
+    const int32_t id = Game.HighScoreID;
+    EXPECT_EQ(Game.NickName, "Later");
+    Game.MusicVolume = 33;
+    EXPECT_EQ(SaveSettingsAndClose(), 0);
+    EXPECT_EQ(GetFile("Settings.dat").substr(0, c.before.size()), c.before);
+    for (int start = 0; start < 2; ++start) {
+      Restart();
+      EXPECT_EQ(Game.HighScoreID, id) << "start " << start;
+      EXPECT_EQ(Game.MusicVolume, 33);
+      EXPECT_EQ(Game.NickName, "Later");
+      EXPECT_EQ(SaveSettingsAndClose(), 0);
+    }
+  }
+}
+
 TEST_F(SettingsTest, SaveDoesNotCreateAMissingSettingsFile) {
   answers = {"Zed"};
   LoadSettingsAndInitGame();

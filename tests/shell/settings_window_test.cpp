@@ -32,19 +32,7 @@ class SettingsWindowTest : public ::testing::Test {
     ASSERT_TRUE(plat::AppWindowExists(kSettingsWindow));
   }
 
-  // A left click in the settings window, as SDL delivers it.
-  void ClickAt(int x, int y) {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.windowID = SDL_GetWindowID(plat::internal::WindowHandle(kSettingsWindow));
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-      e.button.clicks = 1;
-      SDL_PushEvent(&e);
-    }
-  }
+  void ClickAt(int x, int y) { game.ClickInWindow(kSettingsWindow, x, y); }
 
   std::string SettingsFile() {
     std::string s;
@@ -113,7 +101,7 @@ TEST_F(SettingsWindowTest, OkTakesTheWidgetsEndsTheGameAndTheSettingsAreSaved) {
   EXPECT_EQ(Game.MusicVolume, 20);
   EXPECT_EQ(Game.EffectsVolume, 85);
   EXPECT_EQ(Game.IntroEnabled, 1);
-  EXPECT_EQ(Game.FunMode, 1);
+  EXPECT_EQ(Game.FunMode, 0) << "the ending run keeps its mode; only the file takes the box";
   EXPECT_EQ(Game.Language, 1);
   EXPECT_EQ(Game.GameMode, gameMode) << "fun mode waits for the next start";
 

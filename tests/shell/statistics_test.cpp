@@ -44,13 +44,14 @@ class StatisticsTest : public SettingsFixture {
     return b;
   }
 
-  void ExpectAllZeroLoad() {
-    EXPECT_EQ(Game.Points, 0);
-    EXPECT_EQ(Game.FunPoints, 0);
+  // The record as a start without a file leaves it.
+  void ExpectStartValues() {
+    EXPECT_EQ(Game.Points, 1000);
+    EXPECT_EQ(Game.FunPoints, 5000);
+    EXPECT_EQ(Game.LastDrawDate, "0");
     EXPECT_EQ(Game.TotalBet, 0);
     EXPECT_EQ(Game.TotalWon, 0);
-    EXPECT_EQ(Game.LastDrawDate, "");
-    EXPECT_EQ(Game.DrawAvailable, 0);
+    EXPECT_EQ(Game.DrawAvailable, 1);
   }
 };
 
@@ -107,12 +108,7 @@ TEST_F(StatisticsTest, MissingEmptyOrFolderFileGivesStartValues) {
     std::system(("rm -rf '" + StatsPath() + "'").c_str());
     c.make(StatsPath());
     Restart();
-    EXPECT_EQ(Game.Points, 1000);
-    EXPECT_EQ(Game.FunPoints, 5000);
-    EXPECT_EQ(Game.LastDrawDate, "0");
-    EXPECT_EQ(Game.TotalBet, 0);
-    EXPECT_EQ(Game.TotalWon, 0);
-    EXPECT_EQ(Game.DrawAvailable, 1);
+    ExpectStartValues();
     if (!c.writtenAtOnce) continue;
     StatisticsBlock b{};
     ASSERT_EQ(ReadPackedFile(StatsPath(), b), PackedRead::Ok);
@@ -164,7 +160,7 @@ TEST_F(StatisticsTest, SaveWritesTheRecordAndTheNextStartReadsIt) {
   EXPECT_EQ(Game.DrawAvailable, 0);
 }
 
-TEST_F(StatisticsTest, DamagedFilesLoadAsAllZeroAndAreMendedAtTheEnd) {
+TEST_F(StatisticsTest, DamagedFilesAreSetAsideAndTheGameStartsWithTheStartValues) {
   PutStats("123456", "2026/12/01", "5000", "7", "8");
   const std::vector<uint8_t> good = StatsBytes();
   auto withSize = [&](uint64_t size) {
@@ -178,6 +174,7 @@ TEST_F(StatisticsTest, DamagedFilesLoadAsAllZeroAndAreMendedAtTheEnd) {
     const char* name;
     std::vector<uint8_t> file;
   } cases[] = {
+      {"truncated by one byte", std::vector<uint8_t>(good.begin(), good.end() - 1)},
       {"truncated in the data", std::vector<uint8_t>(good.begin(), good.end() - 3)},
       {"truncated in the header", std::vector<uint8_t>(good.begin(), good.begin() + 12)},
       {"wrong magic", badMagic},
@@ -185,16 +182,46 @@ TEST_F(StatisticsTest, DamagedFilesLoadAsAllZeroAndAreMendedAtTheEnd) {
       {"unpacked size enormous", withSize(~uint64_t{0})},
       {"garbage", std::vector<uint8_t>(300, 0xFF)},
   };
+  // Each case finds the one before it set aside already and replaces it.
+  const std::string aside = StatsPath() + ".damaged";
+  ASSERT_TRUE(plat::WriteFile(aside, "older", 5));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(plat::WriteFile(StatsPath(), c.file.data(), c.file.size()));
+    ::testing::internal::CaptureStderr();
     Restart();
-    ExpectAllZeroLoad();
-    ASSERT_TRUE(SaveStatistics());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(aside), std::string::npos) << said;
+    ExpectStartValues();
+    std::vector<uint8_t> kept;
+    ASSERT_TRUE(plat::ReadFile(aside, kept));
+    EXPECT_EQ(kept, c.file);
+    // As for a missing file: the start values are written at once, and the
+    // end saves over them, not over the damaged file.
     StatisticsBlock b{};
-    EXPECT_EQ(ReadPackedFile(StatsPath(), b), PackedRead::Ok);
-    EXPECT_EQ(ReadStatisticsField(b, kPointsField), "0");
+    ASSERT_EQ(ReadPackedFile(StatsPath(), b), PackedRead::Ok);
+    EXPECT_EQ(ReadStatisticsField(b, kPointsField), "1000");
+    Game.Points = 990;
+    ASSERT_TRUE(SaveStatistics());
+    ASSERT_EQ(ReadPackedFile(StatsPath(), b), PackedRead::Ok);
+    EXPECT_EQ(ReadStatisticsField(b, kPointsField), "990");
+    ASSERT_TRUE(plat::ReadFile(aside, kept));
+    EXPECT_EQ(kept, c.file);
   }
+}
+
+TEST_F(StatisticsTest, ADamagedFileThatCannotBeSetAsideIsNeitherReplacedNorOverwritten) {
+  const std::vector<uint8_t> damaged(40, 0x31);
+  // A folder of the set-aside name cannot be replaced by the file.
+  ASSERT_TRUE(plat::CreateFolder(StatsPath() + ".damaged/x"));
+  ASSERT_TRUE(plat::WriteFile(StatsPath(), damaged.data(), damaged.size()));
+  ::testing::internal::CaptureStderr();
+  Restart();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(StatsPath()), std::string::npos);
+  EXPECT_EQ(Game.Points, 1000);  // plays on start values
+  EXPECT_EQ(StatsBytes(), damaged);
+  EXPECT_FALSE(SaveStatistics());
+  EXPECT_EQ(StatsBytes(), damaged);
 }
 
 TEST_F(StatisticsTest, FlippedBytesNeverCrashTheLoad) {

@@ -1,5 +1,6 @@
 #include "game_harness.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/internal.h"
 #include "platform/inputbox.h"
 #include "platform/msgbox.h"
 #include "platform/random.h"
@@ -88,6 +90,12 @@ void GameHarness::Shutdown() {
   shutDown_ = true;
 }
 
+void GameHarness::Restart() {
+  if (started_ && !shutDown_) Shutdown();
+  shutDown_ = false;
+  Start();
+}
+
 void GameHarness::KeyDown(int scanCode) { plat::TestSetKey(scanCode, true); }
 void GameHarness::KeyUp(int scanCode) { plat::TestSetKey(scanCode, false); }
 void GameHarness::Mouse(float x, float y, int buttons) { plat::TestSetMouse(x, y, buttons); }
@@ -95,6 +103,19 @@ void GameHarness::Mouse(float x, float y, int buttons) { plat::TestSetMouse(x, y
 void GameHarness::LeftButton(float x, float y, bool down) {
   plat::TestSetMouse(x, y, down ? 1 : 0);
   plat::PushTestEvent(down ? plat::EventLeftDown : plat::EventLeftClick, 0, 0, 0);
+}
+
+void GameHarness::ClickInWindow(int window, int x, int y) {
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(plat::internal::WindowHandle(window));
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.clicks = 1;
+    SDL_PushEvent(&e);
+  }
 }
 
 }  // namespace zv

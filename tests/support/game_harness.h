@@ -29,6 +29,9 @@ class GameHarness {
   // The normal end (saving included); also run by the destructor when the
   // game was started and not yet shut down.
   void Shutdown();
+  // The normal end, then a fresh start on the same application-data folder,
+  // as when the player starts the game again.
+  void Restart();
 
   void KeyDown(int scanCode);
   void KeyUp(int scanCode);
@@ -36,6 +39,9 @@ class GameHarness {
   // The left button goes down or up at (x, y), with the window event the
   // controls react to; the next pass sees both.
   void LeftButton(float x, float y, bool down);
+  // A left click at (x, y) of the inner area of an application window other
+  // than the main one (the settings window), as the system delivers it.
+  void ClickInWindow(int window, int x, int y);
 
   uint32_t now = 1000;                 // the fake clock, in milliseconds
   std::vector<uint32_t> sleeps;        // every sleep asked for

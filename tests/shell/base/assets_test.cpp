@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/gfx.h"
+#include "platform/window.h"
 #include "platform/msgbox.h"
 #include "platform/sound.h"
 #include "render/font.h"
 #include "render/sprite.h"
 #include "shell/base/assets.h"
 #include "shell/base/game_record.h"
+#include "shell/base/services.h"
 #include "support/media_maker.h"
 #include "tools/assetgen/font_writer.h"
 
@@ -228,6 +231,48 @@ TEST_F(AssetsTest, MissingFileEndsTheGameWithItsRowsText) {
         ::testing::ExitedWithCode(0), std::string("Fehler: ") + c.box)
         << c.removed;
   }
+}
+
+// Only the screen keeps a copy of a picture read from a file; a later screen
+// reads the file again, and with the file gone by then the game ends with
+// the picture's own text.
+TEST_F(AssetsTest, APictureALaterScreenNeedsIsReadAgainOrEndsWithItsText) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  DataMirror data({});
+  plat::SetDataRoot(data.Root());
+  ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ASSERT_TRUE(StartPlatformServices());
+  ASSERT_TRUE(plat::OpenAppWindow(0, 0, 0, 64, 64, "assets", plat::WindowHidden));
+  auto reopen = [] {
+    plat::CloseScreen();
+    return plat::OpenScreen(0, 64, 64);
+  };
+  auto drawn = [] {
+    plat::BeginScene();
+    DrawSprite(59, 0, 0, 255);
+    plat::Image shot;
+    plat::ReadScreen(shot);
+    return shot.rgba;
+  };
+  ASSERT_TRUE(reopen());
+  LoadGraphicOrDie(59, "Gfx/maus.png", "Fehler beim laden von Grafik Maus!");
+  EXPECT_FALSE(plat::TextureKeepsPixels(SpriteById(59)->frames[0].Texture()));
+  const std::vector<uint8_t> first = drawn();
+  ASSERT_NE(first, std::vector<uint8_t>(first.size(), 0)) << "the pointer is drawn";
+  ASSERT_TRUE(reopen());
+  EXPECT_EQ(drawn(), first) << "read again from its file";
+
+  fs::remove(fs::path(data.Root()) / "Gfx/maus.png");
+  ASSERT_TRUE(reopen());
+  EXPECT_EXIT(
+      {
+        PrintBoxes();
+        drawn();
+        std::fprintf(stderr, "no fatal exit\n");
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "Fehler: Fehler beim laden von Grafik Maus!\n");
+  ClosePlatformServices();
 }
 
 TEST_F(AssetsTest, TheOtherLanguagesPaytableIsNotNeeded) {
