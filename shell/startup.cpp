@@ -197,7 +197,7 @@ std::string BuildWindowCaption() {
   c += UiTexts.UiCaptionPointsLabel + " " + MakePointsText(plat::FormatAmount(Game.Points));
   c += UiTexts.UiCaptionBetLabel + MakePointsText(plat::FormatAmount(Game.Bet));
   c += UiTexts.UiCaptionWinLabel + plat::FormatAmount(Game.ShownWin);
-  if (Game.GameMode == 1) {
+  if (Game.GameMode == kFreeGamesMode) {
     c += UiTexts.UiFreeGamesLabel + " " + std::to_string(Game.FreeGamesPlayed) + " von " +
          std::to_string(Game.FreeGamesAwarded);
   }

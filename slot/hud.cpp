@@ -54,10 +54,10 @@ void DrawTopLine() {
   if (GameState == kStatePaytable) {
     if (InfoTicker.empty()) return;
     DrawTickerEntry(InfoTicker[0]);
-  } else if (Game.GameMode == 2) {
+  } else if (Game.GameMode == kPaidSpinsMode) {
     if (InfoTicker.empty()) return;
     DrawTickerEntry(InfoTicker[InfoTickerCurrent < InfoTicker.size() ? InfoTickerCurrent : 0]);
-  } else if (Game.GameMode == 1) {
+  } else if (Game.GameMode == kFreeGamesMode) {
     const std::string text = std::to_string(Game.FreeGamesPlayed) + " von " +
                              std::to_string(Game.FreeGamesAwarded) + UiTexts.UiFreeGamesLabel;
     DrawText(kLargeFont, 0.3f * static_cast<float>(Game.ScreenWidth) - ReelWindowBox.OffsetX,
@@ -128,7 +128,7 @@ void StepInfoTicker() {
   if (InfoTicker.empty()) return;
   if (GameState == kStatePaytable) {
     InfoTickerCurrent = 0;
-  } else if (Game.GameMode == 2) {
+  } else if (Game.GameMode == kPaidSpinsMode) {
     if (TickerStepActive == 0) {
       TickerStepActive = 1;
       TickerStepStart = FrameTime;

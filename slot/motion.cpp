@@ -44,7 +44,7 @@ void StopReel(int r, bool withSound = true) {
   for (int k = 0; k < kRowsVisible; ++k) {
     if (VisibleSymbol(reel, reel.Position, k) != kScatter || IsWildCell(r, k) != 0) continue;
     if (withSound) PlayEffectOnce(kScatterLandSound);
-    if (Game.Level > 1 && Game.GameMode == 2 && Game.FunMode == 0) {
+    if (Game.Level > 1 && Game.GameMode == kPaidSpinsMode && Game.FunMode == 0) {
       Game.LandedScatters += 1;
       reel.ScatterLanded = 1;
       if (Game.LandedScatters == 2 && r < kReelCount - 1 && Game.RespinPending == 0) {
@@ -106,15 +106,15 @@ void StartRespin() {
   for (int r = 0; r < kReelCount; ++r) {
     ReelRecord& reel = Reels[r];
     if (reel.RespinFlag != 1) continue;
-    AddRespinAnimation(now, 70, 9, 40, kRespinGraphic, GetReelCellPosition(3 * r, 1, -65535),
-                       GetReelCellPosition(3 * r, -65535, 1));
+    AddRespinAnimation(now, 70, 9, 40, kRespinGraphic, ReelCellX(3 * r),
+                       ReelCellY(3 * r));
     reel.Respun = 1;
     SetReelMotion(r, 10 * r + SecureRandomUpTo(5) + 10, 30.0 * r + 50.0, now);
   }
 }
 
 void DrawReelOverlays() {
-  if (Game.GameMode == 1 && Game.RespinRunning == 0)
+  if (Game.GameMode == kFreeGamesMode && Game.RespinRunning == 0)
     for (const auto& a : FeatureAnimations) DrawHighlightAnimation(a, ReelCellBox.Width, ReelCellBox.Height);
   if (Game.RespinRunning == 1)
     for (const auto& a : RespinAnimations) DrawHighlightAnimation(a, ReelColumnBox.Width, ReelColumnBox.Height);
@@ -122,7 +122,7 @@ void DrawReelOverlays() {
 
 void StepReelOverlays() {
   // Each animation shown asks for its sound while none plays.
-  if (Game.GameMode == 1) {
+  if (Game.GameMode == kFreeGamesMode) {
     if (Game.RespinRunning == 0) {
       for (size_t i = 0; i < FeatureAnimations.size(); ++i)
         if (plat::GetSoundStatus(kFeatureSound, EffectChannel) != 1) PlayEffectOnce(kFeatureSound);

@@ -108,9 +108,6 @@ bool IsLineWild(int32_t symbol) {
   return symbol == kWild || (Game.ExtraWild == 1 && symbol == kScatter);
 }
 
-int32_t CellX(int32_t cell) { return GetReelCellPosition(cell, 1, -65535); }
-int32_t CellY(int32_t cell) { return GetReelCellPosition(cell, -65535, 1); }
-
 int32_t StampNow() {
   HighlightStartTime = static_cast<int32_t>(plat::Ticks());
   return HighlightStartTime;
@@ -200,7 +197,7 @@ int32_t SymbolWinBeforeLevel(int32_t symbol, float weight) {
   const int32_t factor = SymbolPayFactor(symbol);
   const int32_t n = weight < 0.5f ? 0 : 1 + static_cast<int32_t>(std::nearbyint(weight - 1.0f));
   int32_t amount = n * factor * half;
-  if (weight == 0.1f) amount += Game.Bet;
+  if (weight == kTwoScatterWeight) amount += Game.Bet;
   return amount;
 }
 
@@ -221,7 +218,7 @@ void PayUnpaidLine(PaylineRecord& line) {
   if (!LineUnpaid(line)) return;
   line.WinAdded = 1;
   // The free games' total counts the pay before the level doubles it.
-  if (Game.GameMode == 1) Game.FreeGamesWin += SymbolWinBeforeLevel(line.WinSymbol, line.PayWeight);
+  if (Game.GameMode == kFreeGamesMode) Game.FreeGamesWin += SymbolWinBeforeLevel(line.WinSymbol, line.PayWeight);
   const int32_t amount = GetSymbolWin(line.WinSymbol, line.PayWeight);
   Game.PendingWin += amount;
   if (Game.BigWinActive == 1) AddToCount(Game.BigWinAmount, amount);
@@ -233,15 +230,15 @@ int32_t IsWildCell(int32_t reel, int32_t row) {
 }
 
 void EvaluatePaylines() {
-  if (Game.FunMode == 1 || Game.GameMode == 1)
+  if (Game.FunMode == 1 || Game.GameMode == kFreeGamesMode)
     for (int c = 0; c < kCellCount; ++c)
       if (WildCellFlags[c] == 1) SymbolGrid[c] = kWild;
 
-  if (Game.GameMode == 1) {
+  if (Game.GameMode == kFreeGamesMode) {
     for (int c = 0; c < kCellCount; ++c) {
       if (SymbolGrid[c] != kWild || WildCellFlags[c] != 0) continue;
       WildCellFlags[c] = 1;
-      AddFeatureAnimation(StampNow(), 25, 5, 40, kStuckWildGraphic, CellX(c), CellY(c));
+      AddFeatureAnimation(StampNow(), 25, 5, 40, kStuckWildGraphic, ReelCellX(c), ReelCellY(c));
     }
   }
 
@@ -278,7 +275,7 @@ void EvaluatePaylines() {
     line.WinAdded = 0;
     for (int p = 0; p < run; ++p) {
       const int32_t cell = line.LineCells[p];
-      AddSymbolAnimation(StampNow(), 25, 5, 40, SymbolGrid[cell], CellX(cell), CellY(cell));
+      AddSymbolAnimation(StampNow(), 25, 5, 40, SymbolGrid[cell], ReelCellX(cell), ReelCellY(cell));
       line.RunFlags[p] = 1;
       line.WinUnshown = 1;
     }

@@ -17,6 +17,8 @@ extern int32_t WildCellFlags[kCellCount];
 extern int32_t ScatterCount;
 
 inline constexpr int32_t kScatterLineIndex = 10;
+// The scatter line's weight for two scatters: it pays one bet.
+inline constexpr float kTwoScatterWeight = 0.1f;
 
 struct PaylineRecord {
   int32_t BorderGraphic = 0;

@@ -88,13 +88,13 @@ void DrawReels() {
 
 namespace {
 
-bool WildOverlayShown() { return Game.Level >= 3 || Game.FunMode == 1 || Game.GameMode == 1; }
+bool WildOverlayShown() { return Game.Level >= 3 || Game.FunMode == 1 || Game.GameMode == kFreeGamesMode; }
 
 // The overlay's alpha after one flagged cell's share of the frame: it fades
 // in by 5 a cell in normal play and shows at once in free games.
 int32_t NextWildOverlayAlpha(int32_t alpha) {
-  if (Game.GameMode == 2) return alpha < 255 ? alpha + 5 : alpha;
-  if (Game.GameMode == 1) return 255;
+  if (Game.GameMode == kPaidSpinsMode) return alpha < 255 ? alpha + 5 : alpha;
+  if (Game.GameMode == kFreeGamesMode) return 255;
   return alpha;
 }
 
@@ -111,8 +111,8 @@ void DrawWildOverlay() {
     alpha = NextWildOverlayAlpha(alpha);
     SetSpriteClip(kWild, 0, 0, static_cast<float>(w), static_cast<float>(h));
     SetSpriteSize(kWild, static_cast<float>(w), static_cast<float>(h));
-    DrawSprite(kWild, static_cast<float>(GetReelCellPosition(c, 1, -65535) - ReelWindowBox.OffsetX),
-               static_cast<float>(GetReelCellPosition(c, -65535, 1) - ReelWindowBox.OffsetY), alpha);
+    DrawSprite(kWild, static_cast<float>(ReelCellX(c) - ReelWindowBox.OffsetX),
+               static_cast<float>(ReelCellY(c) - ReelWindowBox.OffsetY), alpha);
   }
 }
 

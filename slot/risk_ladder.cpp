@@ -97,7 +97,7 @@ bool WinOutstanding() {
 
 void EnterRiskLadder() {
   if (GameState != kStateIdle && GameState != kStateIdleAfterStartUp) return;
-  if (RiskLadder.RiskAllowed != 1 || Game.CountUpRunning != 0 || Game.GameMode != 2 ||
+  if (RiskLadder.RiskAllowed != 1 || Game.CountUpRunning != 0 || Game.GameMode != kPaidSpinsMode ||
       Game.BigWinActive != 0 || RiskLadder.LadderEnded != 0)
     return;
   if (Game.PendingWin < 1 || Game.PendingWin > kLadderMaxWin) return;
