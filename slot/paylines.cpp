@@ -176,7 +176,7 @@ int32_t SubstituteWildsOnLine(const std::string& lineText, int32_t /*lineNumber*
     for (int32_t length = 3; length <= 5; ++length) {
       if (replaced != texts.runs[length - 3]) continue;
       result = length;
-      if (line) line->RunWeight = length == 3 ? 1 : length == 4 ? 4 : 20;
+      if (line) line->RunWeight = RunWeight(length);
     }
   }
   return result;
@@ -191,6 +191,8 @@ int32_t SymbolPayFactor(int32_t symbol) {
     default: return 0;
   }
 }
+
+int32_t RunWeight(int32_t length) { return length == 3 ? 1 : length == 4 ? 4 : 20; }
 
 int32_t SymbolWinBeforeLevel(int32_t symbol, float weight) {
   const int32_t half = Game.Bet / 2;

@@ -82,6 +82,9 @@ int32_t SubstituteWildsOnLine(const std::string& lineText, int32_t lineNumber);
 std::string LineText(const int32_t* symbols, int32_t length);
 // Pay factor K of a symbol (0 for anything outside 0..11).
 int32_t SymbolPayFactor(int32_t symbol);
+// The weight of a run of 3, 4, or 5 and more equal symbols (or scatters): 1,
+// 4 or 20. A line pays factor x weight half-bets.
+int32_t RunWeight(int32_t length);
 // Amount of a line in hundredths at the current bet and level, and the same
 // before level 5 doubles it (what the free games' total counts).
 int32_t GetSymbolWin(int32_t symbol, float weight);

@@ -150,7 +150,7 @@ int32_t ShowSpinResultTexts() {
     AddScatterLine(kTwoScatterWeight, 0);
   } else if (ScatterCount >= 3) {
     const int32_t award = ScatterCount == 3 ? 10 : ScatterCount == 4 ? 20 : 30;
-    const int32_t weight = ScatterCount == 3 ? 1 : ScatterCount == 4 ? 4 : 20;
+    const int32_t weight = RunWeight(ScatterCount);
     Game.FreeGamesAwarded += award;
     AddResultText(UiTexts.UiYouHave + "\r\n" + std::to_string(award) + "\r\n" +
                       UiTexts.UiFreeGamesWon,
