@@ -51,7 +51,7 @@ void Frame() {
   UpdateBet();
   if (GameState == kStateSpinning) MoveReels();
   if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) StepReelOverlays();
-  if (FeatureAnimationShowing == 0 && ShowcaseActive == 0) PresentWinLines();
+  if (!FeatureAnimationShowing && ShowcaseActive == 0) PresentWinLines();
   if (SpinFinished == 1) HandleSpinEnd();
   CheckFreeGamesEnd();
   Game.CountUpRunning = AdvanceWinCountUps();

@@ -256,7 +256,7 @@ bool RunFrame() {
     DrawReelOverlays();
     StepReelOverlays();
   }
-  if (FeatureAnimationShowing == 0 && ShowcaseActive == 0) PresentWinLines();
+  if (!FeatureAnimationShowing && ShowcaseActive == 0) PresentWinLines();
   if (SpinFinished == 1) HandleSpinEnd();
   CheckFreeGamesEnd();
 

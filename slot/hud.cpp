@@ -20,7 +20,7 @@ namespace zv {
 
 std::vector<InfoTickerEntry> InfoTicker;
 size_t InfoTickerCurrent = 0;
-int32_t TickerStepActive = 0;
+bool TickerStepActive = false;
 int32_t TickerStepStart = 0;
 
 const char* const kCreditLine = "Zorvane v2.5 - made by the Zorvane developers, 2026";
@@ -129,15 +129,15 @@ void StepInfoTicker() {
   if (GameState == kStatePaytable) {
     InfoTickerCurrent = 0;
   } else if (Game.GameMode == kPaidSpinsMode) {
-    if (TickerStepActive == 0) {
-      TickerStepActive = 1;
+    if (!TickerStepActive) {
+      TickerStepActive = true;
       TickerStepStart = FrameTime;
     }
     // Unsigned difference: a wrap of the tick clock keeps the ticker moving.
     const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(FrameTime) -
                                                  static_cast<uint32_t>(TickerStepStart));
     if (elapsed >= kTickerStepMs) {
-      TickerStepActive = 0;
+      TickerStepActive = false;
       InfoTickerCurrent = (InfoTickerCurrent + 1) % InfoTicker.size();
     }
     if (InfoTickerCurrent >= InfoTicker.size()) InfoTickerCurrent = 0;
@@ -182,7 +182,7 @@ void DrawHudPanels() {
 void ResetHud() {
   InfoTicker.clear();
   InfoTickerCurrent = 0;
-  TickerStepActive = 0;
+  TickerStepActive = false;
   TickerStepStart = 0;
 }
 

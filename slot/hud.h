@@ -19,7 +19,7 @@ struct InfoTickerEntry {
 
 extern std::vector<InfoTickerEntry> InfoTicker;
 extern size_t InfoTickerCurrent;
-extern int32_t TickerStepActive;
+extern bool TickerStepActive;
 extern int32_t TickerStepStart;
 
 extern const char* const kCreditLine;

@@ -17,7 +17,7 @@
 namespace zv {
 
 int32_t EffectChannel = 0;
-int32_t FeatureAnimationShowing = 0;
+bool FeatureAnimationShowing = false;
 int32_t AnimationStepStart = 0;
 
 namespace {
@@ -128,12 +128,12 @@ void StepReelOverlays() {
         if (plat::GetSoundStatus(kFeatureSound, EffectChannel) != 1) PlayEffectOnce(kFeatureSound);
     }
     if (!FeatureAnimations.empty()) {
-      if (FeatureAnimationShowing == 0) {
+      if (!FeatureAnimationShowing) {
         AnimationStepStart = FrameTime;
-        FeatureAnimationShowing = 1;
+        FeatureAnimationShowing = true;
       }
       if (TimeDiff(FrameTime, AnimationStepStart) >= 1000) {
-        FeatureAnimationShowing = 0;
+        FeatureAnimationShowing = false;
         FeatureAnimations.clear();
         plat::StopSoundChannel(kFeatureSound, EffectChannel);
       }
@@ -147,7 +147,7 @@ void StepReelOverlays() {
 
 void ResetMotionGlobals() {
   EffectChannel = 0;
-  FeatureAnimationShowing = 0;
+  FeatureAnimationShowing = false;
   AnimationStepStart = 0;
 }
 

@@ -6,7 +6,7 @@
 namespace zv {
 
 extern int32_t EffectChannel;            // channel of the last effect sound started here
-extern int32_t FeatureAnimationShowing;  // the feature animations are being shown
+extern bool FeatureAnimationShowing;  // the feature animations are being shown
 extern int32_t AnimationStepStart;       // clock value at which they began
 
 // Position of a moving reel at `elapsedMs` on its logistic curve.

@@ -20,7 +20,7 @@ struct RiskLadderRecord {
 };
 
 extern RiskLadderRecord RiskLadder;
-extern int32_t LadderTickRunning;
+extern bool LadderTickRunning;
 extern int32_t LadderTickStart;
 extern int32_t LadderTickCount;
 

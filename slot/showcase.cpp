@@ -16,7 +16,7 @@
 
 namespace zv {
 
-int32_t ShowcaseStepActive = 0;
+bool ShowcaseStepActive = false;
 int32_t BigWinFade = 0;
 
 namespace {
@@ -35,9 +35,9 @@ int32_t Colour(const PaylineRecord& line) {
 }
 
 void StepShowcase(WinPresentationPicture& picture) {
-  if (ShowcaseStepActive == 0) {
+  if (!ShowcaseStepActive) {
     AnimationStepStart = FrameTime;
-    ShowcaseStepActive = 1;
+    ShowcaseStepActive = true;
     if (Game.Lines >= 0 && static_cast<size_t>(Game.Lines) < Paylines.Size()) {
       Paylines.SetCurrent(Game.Lines);
       for (int32_t& flag : Paylines.Current()->RunFlags) flag = 1;
@@ -47,7 +47,7 @@ void StepShowcase(WinPresentationPicture& picture) {
   // Unsigned difference: a wrap of the tick clock does not stall the walk.
   const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(FrameTime) -
                                                static_cast<uint32_t>(AnimationStepStart));
-  if (elapsed >= 100) ShowcaseStepActive = 0;
+  if (elapsed >= 100) ShowcaseStepActive = false;
   PaylineRecord* line = Paylines.Current();
   if (!line) return;
   picture.ShowcaseLine = true;
@@ -147,7 +147,7 @@ void DrawWinPresentation(const WinPresentationPicture& picture) {
 }
 
 void ResetShowcase() {
-  ShowcaseStepActive = 0;
+  ShowcaseStepActive = false;
   BigWinFade = 0;
 }
 

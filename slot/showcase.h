@@ -6,7 +6,7 @@
 
 namespace zv {
 
-extern int32_t ShowcaseStepActive;  // 1 while the current showcase line is timed
+extern bool ShowcaseStepActive;  // while the current showcase line is timed
 extern int32_t BigWinFade;          // alpha of the big win, climbs past 255
 
 // What the presentation shows in a frame, as its step leaves it: the

@@ -84,7 +84,7 @@ void PressStartButton() {
   // nothing new starts over them.
   if (UnpaidLinesListed()) return;
   RiskLadder.LadderEnded = 0;
-  FeatureAnimationShowing = 0;
+  FeatureAnimationShowing = false;
   if (Game.Points < Game.Bet) return;
   Game.NoPointsNoticeArmed = 0;
 

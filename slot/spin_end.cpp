@@ -177,7 +177,7 @@ void CheckFreeGamesEnd() {
   Game.FreeGamesWin = 0;
   Game.FreeGamesAwarded = 0;
   Game.FreeGamesPlayed = 0;
-  FeatureAnimationShowing = 0;
+  FeatureAnimationShowing = false;
   Game.Level = 1;
   Game.GameMode = kPaidSpinsMode;
   plat::StopSoundChannel(kFreeGamesMusic, MusicChannel);

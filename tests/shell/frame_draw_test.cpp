@@ -34,28 +34,33 @@ namespace {
 // Every record a step of the frame may write, read whole.
 struct GameRecords {
   GameRecord game;
-  int32_t state, frameTime, showcase, spinFinished;
+  int32_t state = 0, frameTime = 0, showcase = 0, spinFinished = 0;
   std::vector<ReelRecord> reels;
   std::vector<LayoutBox> boxes;
   std::vector<int32_t> grid, wildCells;
-  int32_t scatters;
+  int32_t scatters = 0;
   std::vector<PaylineRecord> lines;
-  size_t currentLine;
+  int currentLine = -1;
   std::vector<HighlightAnimation> symbolAnimations, featureAnimations, respinAnimations;
   std::vector<FloatingText> floatingTexts;
   std::vector<CounterAnimation> counters;
   std::list<Particle> particles;
-  int32_t particleCount;
+  int32_t particleCount = 0;
   RiskLadderRecord ladder;
   std::vector<int32_t> timers;  // the steps' own clocks and counters
-  size_t ticker;
-  int32_t nextRandom;           // the ordinary random numbers left untouched
+  size_t ticker = 0;
+  int32_t nextRandom = 0;  // the ordinary random numbers left untouched
 
   bool operator==(const GameRecords&) const = default;
 };
 
 GameRecords Read(uint32_t randomState) {
-  GameRecords r{Game, GameState, FrameTime, ShowcaseActive, SpinFinished};
+  GameRecords r;
+  r.game = Game;
+  r.state = GameState;
+  r.frameTime = FrameTime;
+  r.showcase = ShowcaseActive;
+  r.spinFinished = SpinFinished;
   r.reels.assign(std::begin(Reels), std::end(Reels));
   r.boxes = {BackgroundBox, ReelWindowBox, HighscorePanelBox, ReelCellBox, ReelColumnBox, LadderScaleBox};
   r.grid.assign(std::begin(SymbolGrid), std::end(SymbolGrid));
