@@ -1,6 +1,5 @@
 // Picture decoding to RGBA rows: our own BMP reader, libpng and libjpeg.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <zlib.h>
 
 #include "platform/gfx.h"
+#include "support/media_maker.h"
 
 namespace plat {
 namespace {
@@ -120,17 +120,8 @@ TEST(BmpDecoding, DamagedOrOversizedFilesAreRefused) {
 }
 
 TEST(PngDecoding, PixelsAndAlphaSurviveTheRoundTrip) {
-  png_image w;
-  std::memset(&w, 0, sizeof w);
-  w.version = PNG_IMAGE_VERSION;
-  w.width = 2;
-  w.height = 1;
-  w.format = PNG_FORMAT_RGBA;
-  uint8_t px[] = {255, 0, 0, 128, 0, 0, 255, 255};
-  png_alloc_size_t size = 0;
-  ASSERT_TRUE(png_image_write_to_memory(&w, nullptr, &size, 0, px, 0, nullptr));
-  std::vector<uint8_t> file(size);
-  ASSERT_TRUE(png_image_write_to_memory(&w, file.data(), &size, 0, px, 0, nullptr));
+  std::vector<uint8_t> file = zv::test::PngOf(2, 1, {255, 0, 0, 128, 0, 0, 255, 255});
+  const size_t size = file.size();
   Image img;
   ASSERT_TRUE(DecodeImage(file.data(), size, img));
   EXPECT_EQ(img.width, 2);
@@ -187,18 +178,7 @@ std::vector<uint8_t> JpegClaiming(std::vector<uint8_t> f, int w, int h) {
 }
 
 std::vector<uint8_t> Png(int w, int h) {
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  img.width = static_cast<png_uint_32>(w);
-  img.height = static_cast<png_uint_32>(h);
-  img.format = PNG_FORMAT_GRAY;
-  std::vector<uint8_t> px(static_cast<size_t>(w) * h, 50);
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&img, nullptr, &size, 0, px.data(), 0, nullptr);
-  std::vector<uint8_t> file(size);
-  png_image_write_to_memory(&img, file.data(), &size, 0, px.data(), 0, nullptr);
-  return file;
+  return zv::test::PngOf(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 50), true);
 }
 
 // The PNG with its header claiming w x h (the header's checksum made anew).
@@ -354,17 +334,7 @@ std::vector<uint8_t> ColourJpeg(int w, int h) {
 // Textures are decoded straight into B, G, R, A: every decoder must give the
 // same pixels as in R, G, B, A with red and blue trading places.
 TEST(PictureDecoding, TextureOrderIsTheSamePixelsWithRedAndBlueExchanged) {
-  png_image w;
-  std::memset(&w, 0, sizeof w);
-  w.version = PNG_IMAGE_VERSION;
-  w.width = 2;
-  w.height = 1;
-  w.format = PNG_FORMAT_RGBA;
-  const uint8_t px[] = {255, 10, 0, 128, 0, 20, 255, 255};
-  png_alloc_size_t size = 0;
-  ASSERT_TRUE(png_image_write_to_memory(&w, nullptr, &size, 0, px, 0, nullptr));
-  std::vector<uint8_t> png(size);
-  ASSERT_TRUE(png_image_write_to_memory(&w, png.data(), &size, 0, px, 0, nullptr));
+  const std::vector<uint8_t> png = zv::test::PngOf(2, 1, {255, 10, 0, 128, 0, 20, 255, 255});
   size_t offset = 0, stride = 0;
   std::vector<uint8_t> bmp = BmpShell(2, 1, 24, false, 0, offset, stride);
   bmp[offset + 2] = 255;  // B, G, R: red, then blue
