@@ -131,8 +131,10 @@ TEST(PngDecoding, PixelsAndAlphaSurviveTheRoundTrip) {
   EXPECT_FALSE(DecodeImage(file.data(), file.size(), img));
 }
 
-// A grey JPEG of w x h, every pixel `grey`; progressive with the given scans.
-std::vector<uint8_t> Jpeg(int w, int h, uint8_t grey = 200, const std::vector<jpeg_scan_info>& scans = {}) {
+// A w x h JPEG whose every row is `row` (grey or RGB by its length);
+// progressive with the given scans.
+std::vector<uint8_t> JpegOfRows(int w, int h, std::vector<uint8_t> row,
+                                const std::vector<jpeg_scan_info>& scans = {}) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -140,10 +142,11 @@ std::vector<uint8_t> Jpeg(int w, int h, uint8_t grey = 200, const std::vector<jp
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
   jpeg_mem_dest(&c, &out, &outSize);
+  const bool grey = row.size() == static_cast<size_t>(w);
   c.image_width = static_cast<JDIMENSION>(w);
   c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
+  c.input_components = grey ? 1 : 3;
+  c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 100, TRUE);
   if (!scans.empty()) {
@@ -151,7 +154,6 @@ std::vector<uint8_t> Jpeg(int w, int h, uint8_t grey = 200, const std::vector<jp
     c.num_scans = static_cast<int>(scans.size());
   }
   jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(w), grey);
   while (c.next_scanline < c.image_height) {
     JSAMPROW r = row.data();
     jpeg_write_scanlines(&c, &r, 1);
@@ -161,6 +163,11 @@ std::vector<uint8_t> Jpeg(int w, int h, uint8_t grey = 200, const std::vector<jp
   std::vector<uint8_t> file(out, out + outSize);
   std::free(out);
   return file;
+}
+
+// A grey JPEG of w x h, every pixel `grey`; progressive with the given scans.
+std::vector<uint8_t> Jpeg(int w, int h, uint8_t grey = 200, const std::vector<jpeg_scan_info>& scans = {}) {
+  return JpegOfRows(w, h, std::vector<uint8_t>(static_cast<size_t>(w), grey), scans);
 }
 
 // The JPEG with its frame header claiming w x h.
@@ -304,31 +311,9 @@ TEST(PictureDecoding, SizesBeyondTheCapAreRefusedFromTheHeader) {
 
 // A colour JPEG: red on the left half, blue on the right.
 std::vector<uint8_t> ColourJpeg(int w, int h) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long outSize = 0;
-  jpeg_mem_dest(&c, &out, &outSize);
-  c.image_width = static_cast<JDIMENSION>(w);
-  c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(w) * 3, 0);
   for (int x = 0; x < w; ++x) row[static_cast<size_t>(x) * 3 + (x < w / 2 ? 0 : 2)] = 255;
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::vector<uint8_t> file(out, out + outSize);
-  std::free(out);
-  return file;
+  return JpegOfRows(w, h, row);
 }
 
 // Textures are decoded straight into B, G, R, A: every decoder must give the
