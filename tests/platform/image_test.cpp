@@ -1,6 +1,5 @@
 // Picture decoding to RGBA rows: our own BMP reader, libpng and libjpeg.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <zlib.h>
 
 #include "platform/gfx.h"
+#include "support/media_maker.h"
 
 namespace plat {
 namespace {
@@ -120,17 +120,8 @@ TEST(BmpDecoding, DamagedOrOversizedFilesAreRefused) {
 }
 
 TEST(PngDecoding, PixelsAndAlphaSurviveTheRoundTrip) {
-  png_image w;
-  std::memset(&w, 0, sizeof w);
-  w.version = PNG_IMAGE_VERSION;
-  w.width = 2;
-  w.height = 1;
-  w.format = PNG_FORMAT_RGBA;
-  uint8_t px[] = {255, 0, 0, 128, 0, 0, 255, 255};
-  png_alloc_size_t size = 0;
-  ASSERT_TRUE(png_image_write_to_memory(&w, nullptr, &size, 0, px, 0, nullptr));
-  std::vector<uint8_t> file(size);
-  ASSERT_TRUE(png_image_write_to_memory(&w, file.data(), &size, 0, px, 0, nullptr));
+  std::vector<uint8_t> file = zv::test::PngOf(2, 1, {255, 0, 0, 128, 0, 0, 255, 255});
+  const size_t size = file.size();
   Image img;
   ASSERT_TRUE(DecodeImage(file.data(), size, img));
   EXPECT_EQ(img.width, 2);
@@ -140,8 +131,10 @@ TEST(PngDecoding, PixelsAndAlphaSurviveTheRoundTrip) {
   EXPECT_FALSE(DecodeImage(file.data(), file.size(), img));
 }
 
-// A grey JPEG of w x h, every pixel `grey`; progressive with the given scans.
-std::vector<uint8_t> Jpeg(int w, int h, uint8_t grey = 200, const std::vector<jpeg_scan_info>& scans = {}) {
+// A w x h JPEG whose every row is `row` (grey or RGB by its length);
+// progressive with the given scans.
+std::vector<uint8_t> JpegOfRows(int w, int h, std::vector<uint8_t> row,
+                                const std::vector<jpeg_scan_info>& scans = {}) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -149,10 +142,11 @@ std::vector<uint8_t> Jpeg(int w, int h, uint8_t grey = 200, const std::vector<jp
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
   jpeg_mem_dest(&c, &out, &outSize);
+  const bool grey = row.size() == static_cast<size_t>(w);
   c.image_width = static_cast<JDIMENSION>(w);
   c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
+  c.input_components = grey ? 1 : 3;
+  c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 100, TRUE);
   if (!scans.empty()) {
@@ -160,7 +154,6 @@ std::vector<uint8_t> Jpeg(int w, int h, uint8_t grey = 200, const std::vector<jp
     c.num_scans = static_cast<int>(scans.size());
   }
   jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(w), grey);
   while (c.next_scanline < c.image_height) {
     JSAMPROW r = row.data();
     jpeg_write_scanlines(&c, &r, 1);
@@ -170,6 +163,11 @@ std::vector<uint8_t> Jpeg(int w, int h, uint8_t grey = 200, const std::vector<jp
   std::vector<uint8_t> file(out, out + outSize);
   std::free(out);
   return file;
+}
+
+// A grey JPEG of w x h, every pixel `grey`; progressive with the given scans.
+std::vector<uint8_t> Jpeg(int w, int h, uint8_t grey = 200, const std::vector<jpeg_scan_info>& scans = {}) {
+  return JpegOfRows(w, h, std::vector<uint8_t>(static_cast<size_t>(w), grey), scans);
 }
 
 // The JPEG with its frame header claiming w x h.
@@ -187,18 +185,7 @@ std::vector<uint8_t> JpegClaiming(std::vector<uint8_t> f, int w, int h) {
 }
 
 std::vector<uint8_t> Png(int w, int h) {
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  img.width = static_cast<png_uint_32>(w);
-  img.height = static_cast<png_uint_32>(h);
-  img.format = PNG_FORMAT_GRAY;
-  std::vector<uint8_t> px(static_cast<size_t>(w) * h, 50);
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&img, nullptr, &size, 0, px.data(), 0, nullptr);
-  std::vector<uint8_t> file(size);
-  png_image_write_to_memory(&img, file.data(), &size, 0, px.data(), 0, nullptr);
-  return file;
+  return zv::test::PngOf(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 50), true);
 }
 
 // The PNG with its header claiming w x h (the header's checksum made anew).
@@ -324,47 +311,15 @@ TEST(PictureDecoding, SizesBeyondTheCapAreRefusedFromTheHeader) {
 
 // A colour JPEG: red on the left half, blue on the right.
 std::vector<uint8_t> ColourJpeg(int w, int h) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long outSize = 0;
-  jpeg_mem_dest(&c, &out, &outSize);
-  c.image_width = static_cast<JDIMENSION>(w);
-  c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(w) * 3, 0);
   for (int x = 0; x < w; ++x) row[static_cast<size_t>(x) * 3 + (x < w / 2 ? 0 : 2)] = 255;
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::vector<uint8_t> file(out, out + outSize);
-  std::free(out);
-  return file;
+  return JpegOfRows(w, h, row);
 }
 
 // Textures are decoded straight into B, G, R, A: every decoder must give the
 // same pixels as in R, G, B, A with red and blue trading places.
 TEST(PictureDecoding, TextureOrderIsTheSamePixelsWithRedAndBlueExchanged) {
-  png_image w;
-  std::memset(&w, 0, sizeof w);
-  w.version = PNG_IMAGE_VERSION;
-  w.width = 2;
-  w.height = 1;
-  w.format = PNG_FORMAT_RGBA;
-  const uint8_t px[] = {255, 10, 0, 128, 0, 20, 255, 255};
-  png_alloc_size_t size = 0;
-  ASSERT_TRUE(png_image_write_to_memory(&w, nullptr, &size, 0, px, 0, nullptr));
-  std::vector<uint8_t> png(size);
-  ASSERT_TRUE(png_image_write_to_memory(&w, png.data(), &size, 0, px, 0, nullptr));
+  const std::vector<uint8_t> png = zv::test::PngOf(2, 1, {255, 10, 0, 128, 0, 20, 255, 255});
   size_t offset = 0, stride = 0;
   std::vector<uint8_t> bmp = BmpShell(2, 1, 24, false, 0, offset, stride);
   bmp[offset + 2] = 255;  // B, G, R: red, then blue

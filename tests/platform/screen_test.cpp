@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include <SDL.h>
-#include <png.h>
 
 #include <cstring>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "platform/gfx.h"
 #include "platform/internal.h"
 #include "platform/window.h"
+#include "support/media_maker.h"
 
 namespace plat {
 namespace {
@@ -141,17 +141,7 @@ TEST_F(ScreenTest, ScaledTintedPicturesFollowTheirTintSizeAndAlphaFrameAfterFram
 // Only the screen keeps the pixels of a picture decoded from a file's bytes;
 // the next screen decodes the kept bytes again.
 TEST_F(ScreenTest, PicturesFromFileBytesComeBackAfterTheScreenIsReopened) {
-  png_image w;
-  std::memset(&w, 0, sizeof w);
-  w.version = PNG_IMAGE_VERSION;
-  w.width = 2;
-  w.height = 1;
-  w.format = PNG_FORMAT_RGBA;
-  const uint8_t px[] = {255, 0, 0, 255, 0, 0, 255, 255};
-  png_alloc_size_t size = 0;
-  ASSERT_TRUE(png_image_write_to_memory(&w, nullptr, &size, 0, px, 0, nullptr));
-  std::vector<uint8_t> png(size);
-  ASSERT_TRUE(png_image_write_to_memory(&w, png.data(), &size, 0, px, 0, nullptr));
+  const std::vector<uint8_t> png = zv::test::PngOf(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
   const TextureId t = LoadTextureFromMemory(png.data(), png.size());
   ASSERT_NE(t, 0);
   EXPECT_FALSE(TextureKeepsPixels(t));

@@ -15,14 +15,13 @@ extern "C" {
 
 namespace zv::test {
 
-std::vector<uint8_t> FlatPng(int w, int h, uint8_t grey) {
+std::vector<uint8_t> PngOf(int w, int h, const std::vector<uint8_t>& pixels, bool grey) {
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
   img.width = static_cast<png_uint_32>(w);
   img.height = static_cast<png_uint_32>(h);
-  img.format = PNG_FORMAT_RGBA;
-  const std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, grey);
+  img.format = grey ? PNG_FORMAT_GRAY : PNG_FORMAT_RGBA;
   png_alloc_size_t size = 0;
   if (!png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, nullptr))
     throw std::runtime_error("PNG writer failed");
@@ -31,6 +30,10 @@ std::vector<uint8_t> FlatPng(int w, int h, uint8_t grey) {
     throw std::runtime_error("PNG writer failed");
   out.resize(size);
   return out;
+}
+
+std::vector<uint8_t> FlatPng(int w, int h, uint8_t grey) {
+  return PngOf(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, grey));
 }
 
 std::vector<uint8_t> MpegVideo(const std::vector<VideoPart>& parts) {

@@ -7,6 +7,8 @@
 
 namespace zv::test {
 
+// A w x h PNG of the given rows: 8-bit RGBA, or grey when `grey` is set.
+std::vector<uint8_t> PngOf(int w, int h, const std::vector<uint8_t>& pixels, bool grey = false);
 // A w x h PNG of one grey: a small file that decodes to w x h x 4 bytes.
 std::vector<uint8_t> FlatPng(int w, int h, uint8_t grey = 0x40);
 
