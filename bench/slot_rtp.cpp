@@ -50,8 +50,8 @@ void Frame() {
   FrameTime = static_cast<int32_t>(g_now);
   UpdateBet();
   if (GameState == kStateSpinning) MoveReels();
-  if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) DrawReelOverlays();
-  if (FeatureAnimationShowing == 0 && ShowcaseActive == 0) PresentWinLines();
+  if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) StepReelOverlays();
+  if (!FeatureAnimationShowing && ShowcaseActive == 0) PresentWinLines();
   if (SpinFinished == 1) HandleSpinEnd();
   CheckFreeGamesEnd();
   Game.CountUpRunning = AdvanceWinCountUps();
@@ -80,7 +80,7 @@ void SetUpGame(int extraWild) {
 }
 
 void PlayOneSpin(Tally& t) {
-  const bool paid = Game.GameMode == 2;
+  const bool paid = Game.GameMode == kPaidSpinsMode;
   if (paid) {
     ++t.paidSpins;
     t.staked += Game.Bet + Game.ExtraWildStake;
@@ -166,7 +166,7 @@ void BM_Level1Lines(benchmark::State& state) {
     Game.PendingWin = 0;
     ++spins;
     Game.Level = 1;
-    Game.GameMode = 2;
+    Game.GameMode = kPaidSpinsMode;
     Game.FreeGamesAwarded = 0;
     Game.FreeGamesWin = 0;
     ClearWinState();

@@ -3,12 +3,16 @@
 // number, with a state word (0 shown, 1 hidden), named variables, a disabled
 // flag, and the queue of control events raised in a frame.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zv {
 
-// Loads the design file (resources, control types). Returns 1.
-int32_t LoadDesignFile(const std::string& path);
+// Loads the design file (resources, control types). Returns the text of the
+// first failure (a missing or malformed file, a resource that does not load,
+// a script that does not compile), nothing when the whole file loaded. What
+// loaded before a failure stays.
+[[nodiscard]] std::optional<std::string> LoadDesignFile(const std::string& path);
 
 // A control of the named type, compiled from the parameter text; number -1
 // gives a control without a number (a handle above 0xFFFF). Returns the

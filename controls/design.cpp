@@ -1,5 +1,7 @@
 // The design file: its resources (pictures, typefaces, sounds) and the control
-// types built from its ControlType elements. Every failure ends the program.
+// types built from its ControlType elements. The first failure ends the load
+// and becomes its result; the caller decides what follows.
+#include <optional>
 #include <string>
 
 #include "controls/controls.h"
@@ -12,7 +14,6 @@
 #include "script/registry.h"
 #include "script/value.h"
 #include "shell/base/assets.h"
-#include "shell/base/fatal.h"
 
 namespace zv {
 
@@ -27,15 +28,22 @@ std::string FileNamePart(const std::string& path) {
 // The name of the design file being loaded, for its syntax-error texts.
 std::string g_designFileName;
 
-// A fault of the file itself, shown like the XML parser's own.
+// A failure deep in the load, carried up to LoadDesignFile with its text.
+struct DesignRefusal {
+  std::string Text;
+};
+
+[[noreturn]] void Refuse(const std::string& text) { throw DesignRefusal{text}; }
+
+// A fault of the file itself, worded like the XML parser's own.
 [[noreturn]] void DesignSyntaxFailure(int32_t line, int32_t column, const std::string& text) {
-  FatalErrorExitTitled("Designdatei '" + g_designFileName + "' enth\xE4lt einen XML-Syntax-Fehler:\n" +
+  Refuse("Designdatei '" + g_designFileName + "' enth\xE4lt einen XML-Syntax-Fehler:\n" +
                        "  Position " + std::to_string(line) + ", " + std::to_string(column) + " : " + text +
                        "\n");
 }
 
 [[noreturn]] void ResourceFailure(const XmlNode& node, const char* what, const std::string& file) {
-  FatalErrorExitTitled("Pfad: " + node.Path() + ".File\n" + what + " '" + FileNamePart(file) +
+  Refuse("Pfad: " + node.Path() + ".File\n" + what + " '" + FileNamePart(file) +
                        "' konnte nicht geladen werden!");
 }
 
@@ -88,8 +96,7 @@ void CompileDeclarations(const XmlNode& node, const std::string& attribute, cons
                          ScriptRecord* scope) {
   if (text.empty()) return;
   if (!CompileScript(-1, text, kDeclarationFlags, scope))
-    FatalErrorExitTitled("!Scriptfehler!\nPfad: " + node.Path() + "." + attribute +
-                         "\nFehler: " + GetLastScriptError());
+    Refuse("!Scriptfehler!\nPfad: " + node.Path() + "." + attribute + "\nFehler: " + GetLastScriptError());
 }
 
 ScriptRecord* CompileScope(const XmlNode& node, int32_t flags, ScriptRecord* parent) {
@@ -97,8 +104,7 @@ ScriptRecord* CompileScope(const XmlNode& node, int32_t flags, ScriptRecord* par
   if (text.empty()) return CompileScript(-1, "0", flags, parent);
   ScriptRecord* scope = CompileScript(-1, text, flags, parent);
   if (!scope)
-    FatalErrorExitTitled("!Scriptfehler!\nPfad: " + node.Path() + ".Parameters\nFehler: " +
-                         GetLastScriptError());
+    Refuse("!Scriptfehler!\nPfad: " + node.Path() + ".Parameters\nFehler: " + GetLastScriptError());
   return scope;
 }
 
@@ -251,8 +257,7 @@ ScriptRecord* XmlAttributeScript(const XmlNode& node, const std::string& name, c
   const std::string& t = node.Attribute(name);
   ScriptRecord* script = CompileScript(-1, t.empty() ? def : t, flags, parent);
   if (!script)
-    FatalErrorExitTitled("!Scriptfehler!\nPfad: " + node.Path() + "." + name + "\nFehler: " +
-                         GetLastScriptError());
+    Refuse("!Scriptfehler!\nPfad: " + node.Path() + "." + name + "\nFehler: " + GetLastScriptError());
   return script;
 }
 
@@ -401,7 +406,7 @@ ControlType* ParseControlType(const XmlNode& node, ControlType* parent) {
   return type;
 }
 
-int32_t LoadDesignFile(const std::string& path) {
+std::optional<std::string> LoadDesignFile(const std::string& path) {
   // The start-up registers the host earlier; a loader run on its own must
   // still find the control built-ins.
   if (!CurrentScriptHost()) RegisterHostBuiltins(ControlScriptHost());
@@ -416,17 +421,21 @@ int32_t LoadDesignFile(const std::string& path) {
                   {"MouseClick", 32}, {"MouseDoubleClick", 64}, {"MousePush", 128}};
   ContentTypeMap = {{"Controls", 1}, {"Items", 2}};
   g_designFileName = FileNamePart(path);
-  if (!doc) FatalErrorExitTitled("Designdatei '" + g_designFileName + "' konnte nicht geladen werden!");
-  if (doc->Status != 0) DesignSyntaxFailure(doc->ErrorLine, doc->ErrorColumn, doc->ErrorText);
-  size_t slash = path.find_last_of("/\\");
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  if (doc->Root) {
-    for (const auto& child : doc->Root->Children)
-      if (child->Kind == kXmlElement && child->Name == "Resources") LoadDesignResources(*child, folder);
-    for (const auto& child : doc->Root->Children)
-      if (child->Kind == kXmlElement && child->Name == "ControlType") ParseControlType(*child, nullptr);
+  if (!doc) return "Designdatei '" + g_designFileName + "' konnte nicht geladen werden!";
+  try {
+    if (doc->Status != 0) DesignSyntaxFailure(doc->ErrorLine, doc->ErrorColumn, doc->ErrorText);
+    size_t slash = path.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    if (doc->Root) {
+      for (const auto& child : doc->Root->Children)
+        if (child->Kind == kXmlElement && child->Name == "Resources") LoadDesignResources(*child, folder);
+      for (const auto& child : doc->Root->Children)
+        if (child->Kind == kXmlElement && child->Name == "ControlType") ParseControlType(*child, nullptr);
+    }
+  } catch (const DesignRefusal& refusal) {
+    return refusal.Text;
   }
-  return 1;
+  return std::nullopt;
 }
 
 }  // namespace zv

@@ -214,7 +214,8 @@ extern std::map<std::string, int32_t> EventFlagMap;
 extern std::map<std::string, int32_t> ContentTypeMap;
 
 // Attribute readers of the design file (an absent or empty attribute takes
-// the default). A script attribute that does not compile ends the program.
+// the default). A script attribute that does not compile, and any failure of
+// the two readers below, ends the load: only LoadDesignFile may call them.
 float XmlAttributeFloat(const XmlNode& node, const std::string& name, float def);
 int32_t XmlAttributeInt(const XmlNode& node, const std::string& name, int32_t def);
 std::string XmlAttributeText(const XmlNode& node, const std::string& name, const std::string& def);

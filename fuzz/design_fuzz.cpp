@@ -1,6 +1,7 @@
 // The design file with its resources and the scripts of its control types:
 // loaded as the start-up loads Gfx/Controls.xml, then one control of every
 // type created, fed a mouse frame and drawn.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "fuzz_support.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/msgbox.h"
 #include "platform/sound.h"
 #include "render/font.h"
 #include "render/sprite.h"
@@ -62,6 +64,8 @@ void FreshState() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::InitHeadless();
+  // Neither the load nor a control's frame shows a box.
+  plat::SetMessageBoxHook([](const std::string&, const std::string&) { std::abort(); });
   MirrorGameData();
   plat::SetDataRoot(fuzz::ScratchFolder());
   plat::OpenSound();
@@ -72,8 +76,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FreshState();
   fuzz::WriteBytes(fuzz::ScratchFolder() + "Gfx/Controls.xml", data, size);
-  try {
-    LoadDesignFile("Gfx/Controls.xml");
+  // A refused file is the load's result; only a whole load goes on.
+  if (!LoadDesignFile("Gfx/Controls.xml")) {
     std::vector<std::string> types;
     for (const auto& [name, type] : ControlLayer.ControlTypes) types.push_back(name);
     int32_t number = 0;
@@ -84,8 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (NextQueuedControlEvent()) {
     }
     DrawControl(-1, 0, 0);
-  } catch (const fuzz::FatalExit&) {
-    // The game shows the box and ends: a clean refusal.
   }
   FreshState();
   return 0;

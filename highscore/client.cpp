@@ -216,15 +216,17 @@ void FindOwnRow() {
     if (HighscoreRows[i].PlayerName == Game.NickName) Game.HighscoreOwnRow = static_cast<int32_t>(i);
 }
 
-void ShowHighscoreList() {
+void OpenHighscoreList(const std::string& offlineTitle, const std::string& offlineText) {
   if (Game.NetworkAvailable == 1) {
     FetchHighscoreList();
-    Game.HighscoreListShown = 1;
     FindOwnRow();
+    Game.HighscoreListShown = 1;
   } else {
-    plat::MessageBox("Info", "No Network Connection");
+    plat::MessageBox(offlineTitle, offlineText);
   }
 }
+
+void ShowHighscoreList() { OpenHighscoreList("Info", "No Network Connection"); }
 
 void ConfirmHighscoreName() {
   const size_t length = Game.NickName.size();

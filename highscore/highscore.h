@@ -73,6 +73,9 @@ int32_t FetchHighscoreList();
 void FindOwnRow();
 // The Highscore control: fetch and show the list.
 void ShowHighscoreList();
+// The list fetched and shown with the player's row; offline, a box with the
+// caller's title and text instead (the control and the H key word it apart).
+void OpenHighscoreList(const std::string& offlineTitle, const std::string& offlineText);
 // The typed name confirmed (Return control or key).
 void ConfirmHighscoreName();
 

@@ -73,14 +73,7 @@ void HighscoreNameEntryKeys() {
 
 void HighscoreListKey() {
   if (Game.HighscoreListShown != 0 || Game.HighscoreNameEntry != 0) return;
-  if (!plat::IsKeyReleased(plat::KeyH)) return;
-  if (Game.NetworkAvailable == 1) {
-    FetchHighscoreList();
-    FindOwnRow();
-    Game.HighscoreListShown = 1;
-  } else {
-    plat::MessageBox("INFO", "No Network Connection.");
-  }
+  if (plat::IsKeyReleased(plat::KeyH)) OpenHighscoreList("INFO", "No Network Connection.");
 }
 
 std::vector<HighscorePanelLine> HighscorePanelLines() {

@@ -143,12 +143,10 @@ int32_t LoadSettingsAndInitGame() {
   plat::ListMonitors();
   Game.TargetFrameRate = plat::MonitorRefreshRate();
 
-  ApplyGameRecordStartValues(Game);
-  Game.ScreenWidth = 1280;
-  Game.ScreenHeight = 768;
+  ApplyGameRecordStartValues(Game);  // the 1280 x 768 screen among them
   SetLayoutBoxes();
   RiskLadder.RiskAllowed = 1;
-  RiskLadder.GambleTimeLeft = 5000;
+  RiskLadder.GambleTimeLeft = kGambleTimeMs;
   RiskLadder.LadderX = 1000;
   RiskLadder.LadderY = 140;
 

@@ -165,7 +165,7 @@ void StartUp() {
   LoadFonts();
   LoadGraphics();
   InitReels();
-  LoadDesignFile("Gfx/Controls.xml");
+  FatalErrorExitTitledIf(LoadDesignFile("Gfx/Controls.xml"));
   CreateMainControls();
 
   ProbeNetworkService();
@@ -197,7 +197,7 @@ std::string BuildWindowCaption() {
   c += UiTexts.UiCaptionPointsLabel + " " + MakePointsText(plat::FormatAmount(Game.Points));
   c += UiTexts.UiCaptionBetLabel + MakePointsText(plat::FormatAmount(Game.Bet));
   c += UiTexts.UiCaptionWinLabel + plat::FormatAmount(Game.ShownWin);
-  if (Game.GameMode == 1) {
+  if (Game.GameMode == kFreeGamesMode) {
     c += UiTexts.UiFreeGamesLabel + " " + std::to_string(Game.FreeGamesPlayed) + " von " +
          std::to_string(Game.FreeGamesAwarded);
   }
@@ -240,6 +240,7 @@ bool RunFrame() {
 
   plat::BeginScene();
   UpdateScreenOffsets();
+  DrawBackground();
   HandleKeyboard();
   UpdateMouseButtons();
   HandOverMouse();
@@ -247,21 +248,30 @@ bool RunFrame() {
   PickFunModeWilds();
 
   DrawReels();
+  SparkleLandedScatters();
   if (GameState == kStateSpinning) MoveReels();
   if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) {
     DrawWildOverlay();
+    StepWildOverlay();
     DrawReelOverlays();
+    StepReelOverlays();
   }
-  if (FeatureAnimationShowing == 0 && ShowcaseActive == 0) PresentWinLines();
+  if (!FeatureAnimationShowing && ShowcaseActive == 0) PresentWinLines();
   if (SpinFinished == 1) HandleSpinEnd();
   CheckFreeGamesEnd();
 
-  DrawHudTexts(FrameStep);
+  StepInfoTicker();
+  DrawHudTexts();
+  StepPrizeDraw();
+  DrawHudPanels();
   DrawControl(-1, 0.0f, 0.0f);
   UpdateParticles(FrameStep);
-  DrawWinPresentation(FrameStep);
+  const WinPresentationPicture winPicture = StepWinPresentation();
+  DrawWinPresentation(winPicture);
   DrawParticles();
-  DrawFloatingTexts(FloatingTexts, FrameStep);
+  AdvanceFloatingTexts(FloatingTexts, FrameStep);
+  DrawFloatingTexts(FloatingTexts);
+  RetireFloatingTexts(FloatingTexts);
   DrawSprite(kPointerGraphic, plat::ScreenMouseX(), plat::ScreenMouseY(), 255);
   plat::EndScene();
   plat::PresentScreen();

@@ -13,7 +13,7 @@ namespace {
 // A win is priced at the bet its spin was charged at: the level stays until
 // the win is taken.
 bool BetChangeAllowed() {
-  return Game.GameMode == 2 &&
+  return Game.GameMode == kPaidSpinsMode &&
          (GameState == kStateIdle || GameState == kStateIdleAfterStartUp) && !WinOutstanding();
 }
 

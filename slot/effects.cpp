@@ -170,7 +170,7 @@ void ClearWinState() {
   RespinAnimations.clear();
   if (Game.FunMode == 1) WildPicks = 0;
   ReelCellBox.WildOverlayAlpha = 0;
-  if (Game.GameMode == 2 || Game.Level > 2)
+  if (Game.GameMode == kPaidSpinsMode || Game.Level > 2)
     for (auto& flag : WildCellFlags) flag = 0;
 }
 

@@ -17,6 +17,8 @@ struct HighlightAnimation {
   int32_t Graphic = 0;
   int32_t X = 0;
   int32_t Y = 0;
+
+  bool operator==(const HighlightAnimation&) const = default;
 };
 
 extern std::vector<HighlightAnimation> SymbolAnimations;
@@ -52,6 +54,8 @@ struct FloatingText {
   float Alpha = 0;
   int32_t Colour = 0;
   float Size = 0;
+
+  bool operator==(const FloatingText&) const = default;
 };
 
 extern std::vector<FloatingText> FloatingTexts;
@@ -70,6 +74,8 @@ struct CounterAnimation {
   float Amount = 0;
   int32_t* Target = nullptr;
   int32_t Rest = 0;
+
+  bool operator==(const CounterAnimation&) const = default;
 };
 
 extern std::vector<CounterAnimation> CounterAnimations;

@@ -24,7 +24,7 @@ void ShowBetField() { SetControlVariable(kBetFieldControl, "Text", BetFieldText(
 bool FunModeLocked() {
   return WinOutstanding() || Game.CountUpRunning != 0 ||
          (GameState >= kStateDrawReady && GameState <= kStatePrizeWon) ||
-         GameState == kStateSpinning || Game.GameMode == 1;
+         GameState == kStateSpinning || Game.GameMode == kFreeGamesMode;
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void ToggleFunMode() {
 }
 
 void ToggleExtraWild() {
-  if (Game.GameMode != 2) return;
+  if (Game.GameMode != kPaidSpinsMode) return;
   if (Game.ExtraWild == 1) {
     Game.ExtraWild = 0;
     UpdateBet();
@@ -76,9 +76,9 @@ int32_t UpdateCellHover() {
   const float my = plat::ScreenMouseY();
   for (int32_t cell = 0; cell < kCellCount; ++cell) {
     const float x =
-        static_cast<float>(GetReelCellPosition(cell, 1, -65535) - ReelWindowBox.OffsetX);
+        static_cast<float>(ReelCellX(cell) - ReelWindowBox.OffsetX);
     const float y =
-        static_cast<float>(GetReelCellPosition(cell, -65535, 1) - ReelWindowBox.OffsetY);
+        static_cast<float>(ReelCellY(cell) - ReelWindowBox.OffsetY);
     if (!(x < mx && mx < x + kPickBoxWidth && y < my && my < y + kPickBoxHeight)) continue;
     if (WildCellFlags[cell] != 0) continue;
     WildCellFlags[cell] = 1;
@@ -91,8 +91,8 @@ int32_t UpdateCellHover() {
   const int32_t now = HighlightStartTime;
   for (int32_t cell = 0; cell < kCellCount; ++cell) {
     if (WildCellFlags[cell] != 1) continue;
-    AddSymbolAnimation(now, 25, 5, 40, kWildGraphic, GetReelCellPosition(cell, 1, -65535),
-                       GetReelCellPosition(cell, -65535, 1));
+    AddSymbolAnimation(now, 25, 5, 40, kWildGraphic, ReelCellX(cell),
+                       ReelCellY(cell));
   }
   return WildPicksComplete() ? 1 : 0;
 }

@@ -20,7 +20,7 @@ namespace zv {
 
 std::vector<InfoTickerEntry> InfoTicker;
 size_t InfoTickerCurrent = 0;
-int32_t TickerStepActive = 0;
+bool TickerStepActive = false;
 int32_t TickerStepStart = 0;
 
 const char* const kCreditLine = "Zorvane v2.5 - made by the Zorvane developers, 2026";
@@ -53,24 +53,11 @@ void DrawTickerEntry(const InfoTickerEntry& e) {
 void DrawTopLine() {
   if (GameState == kStatePaytable) {
     if (InfoTicker.empty()) return;
-    InfoTickerCurrent = 0;
     DrawTickerEntry(InfoTicker[0]);
-  } else if (Game.GameMode == 2) {
+  } else if (Game.GameMode == kPaidSpinsMode) {
     if (InfoTicker.empty()) return;
-    if (TickerStepActive == 0) {
-      TickerStepActive = 1;
-      TickerStepStart = FrameTime;
-    }
-    // Unsigned difference: a wrap of the tick clock keeps the ticker moving.
-    const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(FrameTime) -
-                                                 static_cast<uint32_t>(TickerStepStart));
-    if (elapsed >= kTickerStepMs) {
-      TickerStepActive = 0;
-      InfoTickerCurrent = (InfoTickerCurrent + 1) % InfoTicker.size();
-    }
-    if (InfoTickerCurrent >= InfoTicker.size()) InfoTickerCurrent = 0;
-    DrawTickerEntry(InfoTicker[InfoTickerCurrent]);
-  } else if (Game.GameMode == 1) {
+    DrawTickerEntry(InfoTicker[InfoTickerCurrent < InfoTicker.size() ? InfoTickerCurrent : 0]);
+  } else if (Game.GameMode == kFreeGamesMode) {
     const std::string text = std::to_string(Game.FreeGamesPlayed) + " von " +
                              std::to_string(Game.FreeGamesAwarded) + UiTexts.UiFreeGamesLabel;
     DrawText(kLargeFont, 0.3f * static_cast<float>(Game.ScreenWidth) - ReelWindowBox.OffsetX,
@@ -137,7 +124,27 @@ void DrawRightAlignedText(float x, float y, const std::string& text, int32_t hig
   SetFontColour(font, kWhite);
 }
 
-void DrawHudTexts(float) {
+void StepInfoTicker() {
+  if (InfoTicker.empty()) return;
+  if (GameState == kStatePaytable) {
+    InfoTickerCurrent = 0;
+  } else if (Game.GameMode == kPaidSpinsMode) {
+    if (!TickerStepActive) {
+      TickerStepActive = true;
+      TickerStepStart = FrameTime;
+    }
+    // Unsigned difference: a wrap of the tick clock keeps the ticker moving.
+    const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(FrameTime) -
+                                                 static_cast<uint32_t>(TickerStepStart));
+    if (elapsed >= kTickerStepMs) {
+      TickerStepActive = false;
+      InfoTickerCurrent = (InfoTickerCurrent + 1) % InfoTicker.size();
+    }
+    if (InfoTickerCurrent >= InfoTicker.size()) InfoTickerCurrent = 0;
+  }
+}
+
+void DrawHudTexts() {
   if (GameState == kStatePaytable) {
     SetSpriteSize(kPaytablePicture, static_cast<float>(Game.ScreenWidth),
                   static_cast<float>(Game.ScreenHeight));
@@ -160,7 +167,10 @@ void DrawHudTexts(float) {
       Game.NoPointsNoticeArmed == 1)
     DrawOwnStyle(kLargeFont, HudX(15), HudY(40), UiTexts.UiNotEnoughPoints);
   if (GameState != kStatePaytable) DrawLevelAndClock();
-  RunPrizeDraw();
+}
+
+void DrawHudPanels() {
+  DrawPrizeDrawPicture();
   if (RiskLadder.LadderActive == 1 || RiskLadder.LadderEnded == 1) {
     DrawRiskLadder();
     DrawRiskLadderStep(RiskLadder.LitStep);
@@ -172,7 +182,7 @@ void DrawHudTexts(float) {
 void ResetHud() {
   InfoTicker.clear();
   InfoTickerCurrent = 0;
-  TickerStepActive = 0;
+  TickerStepActive = false;
   TickerStepStart = 0;
 }
 

@@ -19,7 +19,7 @@ struct InfoTickerEntry {
 
 extern std::vector<InfoTickerEntry> InfoTicker;
 extern size_t InfoTickerCurrent;
-extern int32_t TickerStepActive;
+extern bool TickerStepActive;
 extern int32_t TickerStepStart;
 
 extern const char* const kCreditLine;
@@ -32,7 +32,12 @@ int32_t PercentOf(int32_t value, float percent);
 // Draws a non-empty text with its right edge at x, white or highlighted.
 void DrawRightAlignedText(float x, float y, const std::string& text, int32_t highlight,
                           int32_t font);
-void DrawHudTexts(float frameStep);
+// The frame's HUD: the ticker's step, the texts drawn at the state before
+// the prize draw's step (StepPrizeDraw), and the panels drawn after it (the
+// prize picture, the risk ladder, the high-score panel).
+void StepInfoTicker();
+void DrawHudTexts();
+void DrawHudPanels();
 
 void ResetHud();
 

@@ -17,7 +17,7 @@
 namespace zv {
 
 int32_t EffectChannel = 0;
-int32_t FeatureAnimationShowing = 0;
+bool FeatureAnimationShowing = false;
 int32_t AnimationStepStart = 0;
 
 namespace {
@@ -44,7 +44,7 @@ void StopReel(int r, bool withSound = true) {
   for (int k = 0; k < kRowsVisible; ++k) {
     if (VisibleSymbol(reel, reel.Position, k) != kScatter || IsWildCell(r, k) != 0) continue;
     if (withSound) PlayEffectOnce(kScatterLandSound);
-    if (Game.Level > 1 && Game.GameMode == 2 && Game.FunMode == 0) {
+    if (Game.Level > 1 && Game.GameMode == kPaidSpinsMode && Game.FunMode == 0) {
       Game.LandedScatters += 1;
       reel.ScatterLanded = 1;
       if (Game.LandedScatters == 2 && r < kReelCount - 1 && Game.RespinPending == 0) {
@@ -106,44 +106,48 @@ void StartRespin() {
   for (int r = 0; r < kReelCount; ++r) {
     ReelRecord& reel = Reels[r];
     if (reel.RespinFlag != 1) continue;
-    AddRespinAnimation(now, 70, 9, 40, kRespinGraphic, GetReelCellPosition(3 * r, 1, -65535),
-                       GetReelCellPosition(3 * r, -65535, 1));
+    AddRespinAnimation(now, 70, 9, 40, kRespinGraphic, ReelCellX(3 * r),
+                       ReelCellY(3 * r));
     reel.Respun = 1;
     SetReelMotion(r, 10 * r + SecureRandomUpTo(5) + 10, 30.0 * r + 50.0, now);
   }
 }
 
 void DrawReelOverlays() {
-  if (Game.GameMode == 1) {
+  if (Game.GameMode == kFreeGamesMode && Game.RespinRunning == 0)
+    for (const auto& a : FeatureAnimations) DrawHighlightAnimation(a, ReelCellBox.Width, ReelCellBox.Height);
+  if (Game.RespinRunning == 1)
+    for (const auto& a : RespinAnimations) DrawHighlightAnimation(a, ReelColumnBox.Width, ReelColumnBox.Height);
+}
+
+void StepReelOverlays() {
+  // Each animation shown asks for its sound while none plays.
+  if (Game.GameMode == kFreeGamesMode) {
     if (Game.RespinRunning == 0) {
-      for (const auto& a : FeatureAnimations) {
-        DrawHighlightAnimation(a, ReelCellBox.Width, ReelCellBox.Height);
+      for (size_t i = 0; i < FeatureAnimations.size(); ++i)
         if (plat::GetSoundStatus(kFeatureSound, EffectChannel) != 1) PlayEffectOnce(kFeatureSound);
-      }
     }
     if (!FeatureAnimations.empty()) {
-      if (FeatureAnimationShowing == 0) {
+      if (!FeatureAnimationShowing) {
         AnimationStepStart = FrameTime;
-        FeatureAnimationShowing = 1;
+        FeatureAnimationShowing = true;
       }
       if (TimeDiff(FrameTime, AnimationStepStart) >= 1000) {
-        FeatureAnimationShowing = 0;
+        FeatureAnimationShowing = false;
         FeatureAnimations.clear();
         plat::StopSoundChannel(kFeatureSound, EffectChannel);
       }
     }
   }
   if (Game.RespinRunning == 1) {
-    for (const auto& a : RespinAnimations) {
-      DrawHighlightAnimation(a, ReelColumnBox.Width, ReelColumnBox.Height);
+    for (size_t i = 0; i < RespinAnimations.size(); ++i)
       if (plat::GetSoundStatus(kRespinSound, EffectChannel) != 1) PlayEffectOnce(kRespinSound);
-    }
   }
 }
 
 void ResetMotionGlobals() {
   EffectChannel = 0;
-  FeatureAnimationShowing = 0;
+  FeatureAnimationShowing = false;
   AnimationStepStart = 0;
 }
 

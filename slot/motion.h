@@ -6,7 +6,7 @@
 namespace zv {
 
 extern int32_t EffectChannel;            // channel of the last effect sound started here
-extern int32_t FeatureAnimationShowing;  // the feature animations are being shown
+extern bool FeatureAnimationShowing;  // the feature animations are being shown
 extern int32_t AnimationStepStart;       // clock value at which they began
 
 // Position of a moving reel at `elapsedMs` on its logistic curve.
@@ -18,8 +18,10 @@ void MoveReels();
 void StopReelsAtOnce();
 // Gives the flagged reels right of the second scatter one more turn.
 void StartRespin();
-// The feature and respin animations (game states 0 to 4).
+// The feature and respin animations (game states 0 to 4), before
+// StepReelOverlays: their sounds, and the feature animations' second.
 void DrawReelOverlays();
+void StepReelOverlays();
 
 void ResetMotionGlobals();
 

@@ -108,9 +108,6 @@ bool IsLineWild(int32_t symbol) {
   return symbol == kWild || (Game.ExtraWild == 1 && symbol == kScatter);
 }
 
-int32_t CellX(int32_t cell) { return GetReelCellPosition(cell, 1, -65535); }
-int32_t CellY(int32_t cell) { return GetReelCellPosition(cell, -65535, 1); }
-
 int32_t StampNow() {
   HighlightStartTime = static_cast<int32_t>(plat::Ticks());
   return HighlightStartTime;
@@ -179,7 +176,7 @@ int32_t SubstituteWildsOnLine(const std::string& lineText, int32_t /*lineNumber*
     for (int32_t length = 3; length <= 5; ++length) {
       if (replaced != texts.runs[length - 3]) continue;
       result = length;
-      if (line) line->RunWeight = length == 3 ? 1 : length == 4 ? 4 : 20;
+      if (line) line->RunWeight = RunWeight(length);
     }
   }
   return result;
@@ -195,15 +192,20 @@ int32_t SymbolPayFactor(int32_t symbol) {
   }
 }
 
-int32_t GetSymbolWin(int32_t symbol, float weight) {
+int32_t RunWeight(int32_t length) { return length == 3 ? 1 : length == 4 ? 4 : 20; }
+
+int32_t SymbolWinBeforeLevel(int32_t symbol, float weight) {
   const int32_t half = Game.Bet / 2;
   const int32_t factor = SymbolPayFactor(symbol);
   const int32_t n = weight < 0.5f ? 0 : 1 + static_cast<int32_t>(std::nearbyint(weight - 1.0f));
   int32_t amount = n * factor * half;
-  if (weight == 0.1f) amount += Game.Bet;
-  if (Game.GameMode == 1) Game.FreeGamesWin += amount;
-  if (Game.Level == 5) amount *= 2;
+  if (weight == kTwoScatterWeight) amount += Game.Bet;
   return amount;
+}
+
+int32_t GetSymbolWin(int32_t symbol, float weight) {
+  const int32_t amount = SymbolWinBeforeLevel(symbol, weight);
+  return Game.Level == 5 ? amount * 2 : amount;
 }
 
 bool LineUnpaid(const PaylineRecord& line) { return line.WinAdded == 0; }
@@ -217,6 +219,8 @@ bool UnpaidLinesListed() {
 void PayUnpaidLine(PaylineRecord& line) {
   if (!LineUnpaid(line)) return;
   line.WinAdded = 1;
+  // The free games' total counts the pay before the level doubles it.
+  if (Game.GameMode == kFreeGamesMode) Game.FreeGamesWin += SymbolWinBeforeLevel(line.WinSymbol, line.PayWeight);
   const int32_t amount = GetSymbolWin(line.WinSymbol, line.PayWeight);
   Game.PendingWin += amount;
   if (Game.BigWinActive == 1) AddToCount(Game.BigWinAmount, amount);
@@ -228,15 +232,15 @@ int32_t IsWildCell(int32_t reel, int32_t row) {
 }
 
 void EvaluatePaylines() {
-  if (Game.FunMode == 1 || Game.GameMode == 1)
+  if (Game.FunMode == 1 || Game.GameMode == kFreeGamesMode)
     for (int c = 0; c < kCellCount; ++c)
       if (WildCellFlags[c] == 1) SymbolGrid[c] = kWild;
 
-  if (Game.GameMode == 1) {
+  if (Game.GameMode == kFreeGamesMode) {
     for (int c = 0; c < kCellCount; ++c) {
       if (SymbolGrid[c] != kWild || WildCellFlags[c] != 0) continue;
       WildCellFlags[c] = 1;
-      AddFeatureAnimation(StampNow(), 25, 5, 40, kStuckWildGraphic, CellX(c), CellY(c));
+      AddFeatureAnimation(StampNow(), 25, 5, 40, kStuckWildGraphic, ReelCellX(c), ReelCellY(c));
     }
   }
 
@@ -273,7 +277,7 @@ void EvaluatePaylines() {
     line.WinAdded = 0;
     for (int p = 0; p < run; ++p) {
       const int32_t cell = line.LineCells[p];
-      AddSymbolAnimation(StampNow(), 25, 5, 40, SymbolGrid[cell], CellX(cell), CellY(cell));
+      AddSymbolAnimation(StampNow(), 25, 5, 40, SymbolGrid[cell], ReelCellX(cell), ReelCellY(cell));
       line.RunFlags[p] = 1;
       line.WinUnshown = 1;
     }

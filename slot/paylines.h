@@ -17,6 +17,8 @@ extern int32_t WildCellFlags[kCellCount];
 extern int32_t ScatterCount;
 
 inline constexpr int32_t kScatterLineIndex = 10;
+// The scatter line's weight for two scatters: it pays one bet.
+inline constexpr float kTwoScatterWeight = 0.1f;
 
 struct PaylineRecord {
   int32_t BorderGraphic = 0;
@@ -29,6 +31,8 @@ struct PaylineRecord {
   int32_t LineColour[3] = {};
   int32_t LineCells[5] = {};
   int32_t RunFlags[5] = {};
+
+  bool operator==(const PaylineRecord&) const = default;
 };
 
 // An ordered list with a current element, as the presentation walks it.
@@ -78,9 +82,13 @@ int32_t SubstituteWildsOnLine(const std::string& lineText, int32_t lineNumber);
 std::string LineText(const int32_t* symbols, int32_t length);
 // Pay factor K of a symbol (0 for anything outside 0..11).
 int32_t SymbolPayFactor(int32_t symbol);
-// Amount of a line in hundredths at the current bet, level and mode; in free
-// games it also adds the undoubled amount to FreeGamesWin.
+// The weight of a run of 3, 4, or 5 and more equal symbols (or scatters): 1,
+// 4 or 20. A line pays factor x weight half-bets.
+int32_t RunWeight(int32_t length);
+// Amount of a line in hundredths at the current bet and level, and the same
+// before level 5 doubles it (what the free games' total counts).
 int32_t GetSymbolWin(int32_t symbol, float weight);
+int32_t SymbolWinBeforeLevel(int32_t symbol, float weight);
 // A line whose win is not yet in the pending win (WinAdded 0).
 bool LineUnpaid(const PaylineRecord& line);
 // True while Paylines holds such a line.

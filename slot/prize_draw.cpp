@@ -23,7 +23,7 @@ int32_t DrawStepDelay = 0;
 namespace {
 
 // 1 while this step holds the Minigame control disabled over a win.
-int32_t MinigameHeld = 0;
+bool MinigameHeld = false;
 
 constexpr int32_t kWaitingPace = 600;
 constexpr int32_t kRunStartDelay = 200;
@@ -33,7 +33,7 @@ constexpr int32_t kSlowDown = 20;
 constexpr int32_t kFullSpeedLaps = 4;
 
 void NextPicture() {
-  FeatureAnimationShowing = 0;
+  FeatureAnimationShowing = false;
   ++DrawPicture;
   EffectChannel = plat::PlaySoundChannel(kDrawClick, plat::SoundNewChannel, Game.EffectsVolume);
   if (DrawPicture >= kPrizePictureCount) {
@@ -50,8 +50,8 @@ int32_t SinceStepStart() {
 
 void StepDraw() {
   if (GameState != kStateDrawReady && GameState != kStateDrawRunning) return;
-  if (FeatureAnimationShowing == 0) {
-    FeatureAnimationShowing = 1;
+  if (!FeatureAnimationShowing) {
+    FeatureAnimationShowing = true;
     LineStepStart = FrameTime;
   }
   if (GameState == kStateDrawReady) {
@@ -93,9 +93,9 @@ void HoldMinigameOverWin() {
   if (WinOutstanding()) {
     // Checked every frame: the spin end enables every control again.
     if (GetControlDisabled(kMinigameControl) == 0) SetControlDisabled(kMinigameControl, 1, 1);
-    MinigameHeld = 1;
-  } else if (MinigameHeld == 1) {
-    MinigameHeld = 0;
+    MinigameHeld = true;
+  } else if (MinigameHeld) {
+    MinigameHeld = false;
     if (Game.DrawAvailable == 1) SetControlDisabled(kMinigameControl, 0, 1);
   }
 }
@@ -113,9 +113,13 @@ void BeginPrizeDrawRun() {
   DrawLaps = 0;
 }
 
-void RunPrizeDraw() {
+void StepPrizeDraw() {
   if (GameState < kStateDrawReady || GameState > kStatePrizeWon) return;
   StepDraw();
+}
+
+void DrawPrizeDrawPicture() {
+  if (GameState < kStateDrawReady || GameState > kStatePrizeWon) return;
   const int32_t picture = kFirstPrizePicture + DrawPicture;
   SetSpriteSize(picture, 1013.0f, 500.0f);
   DrawSprite(picture, static_cast<float>(114 - ReelWindowBox.OffsetX),
@@ -123,7 +127,7 @@ void RunPrizeDraw() {
 }
 
 void ResetPrizeDraw() {
-  MinigameHeld = 0;
+  MinigameHeld = false;
   DrawPicture = 0;
   DrawLaps = 0;
   DrawPrize = 0;

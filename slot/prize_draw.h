@@ -26,9 +26,10 @@ void HoldMinigameOverWin();
 // A start press in state 10: draws the prize, sets state 11 and starts the
 // draw's timing.
 void BeginPrizeDrawRun();
-// Every frame in states 10 to 12: steps the pictures and draws the current
-// one.
-void RunPrizeDraw();
+// Every frame in states 10 to 12: steps the pictures, then (in the HUD's
+// panels) draws the current one.
+void StepPrizeDraw();
+void DrawPrizeDrawPicture();
 
 // Process-start state.
 void ResetPrizeDraw();

@@ -11,19 +11,32 @@
 
 namespace zv {
 
+namespace {
+
+// Each strip row a reel at `position` shows within `visibleHeight`, from the
+// top: visit(row below the top, symbol, offset of the row's top edge).
+template <typename Visit>
+void ForEachShownRow(int32_t position, int32_t visibleHeight, const int32_t* strip, Visit visit) {
+  const int32_t gap = ReelCellBox.Spacing;
+  const int32_t pitch = ReelCellBox.Height + gap;
+  if (pitch <= 0) return;
+  const int32_t top = TopStripRow(position);
+  const int32_t last = top + (visibleHeight + gap) / pitch;
+  for (int32_t i = top; i <= last; ++i)
+    visit(i - top, strip[StripIndexOfRow(i)], static_cast<int32_t>(static_cast<int64_t>(i) * pitch - position));
+}
+
+int32_t VisibleReelHeight() { return 3 * ReelCellBox.Height + 2 * ReelCellBox.Spacing; }
+
+}  // namespace
+
 void DrawReel(int32_t position, int32_t x, int32_t y, int32_t visibleHeight,
               const int32_t* strip, int32_t alpha, int32_t reel) {
   const int32_t w = ReelCellBox.Width;
   const int32_t h = ReelCellBox.Height;
-  const int32_t gap = ReelCellBox.Spacing;
-  const int32_t pitch = h + gap;
-  if (pitch <= 0 || reel < 0 || reel >= kReelCount) return;
-  const int32_t top = TopStripRow(position);
-  const int32_t last = top + (visibleHeight + gap) / pitch;
-  for (int32_t i = top; i <= last; ++i) {
-    const int32_t s = strip[StripIndexOfRow(i)];
+  if (reel < 0 || reel >= kReelCount) return;
+  ForEachShownRow(position, visibleHeight, strip, [&](int32_t row, int32_t s, int32_t yo) {
     SetSpriteOrigin(s, 0, 0);
-    int32_t yo = static_cast<int32_t>(static_cast<int64_t>(i) * pitch - position);
     if (yo < 0) {
       SetSpriteClip(s, 0, static_cast<float>(-yo), static_cast<float>(w),
                     static_cast<float>(h + yo));
@@ -42,12 +55,21 @@ void DrawReel(int32_t position, int32_t x, int32_t y, int32_t visibleHeight,
       --alpha;
     else if (alpha < 250)
       ++alpha;
-    const int32_t row = i - top;
     if (IsWildCell(reel, row) != 1)
       DrawSprite(s, static_cast<float>(x), static_cast<float>(y + yo), alpha);
-    if (Reels[reel].Spinning == 0 && GameState == kStateSpinning && row >= 0 && row <= 2 &&
-        s == kScatter)
-      EmitScatterSparkle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(yo));
+  });
+}
+
+void SparkleLandedScatters() {
+  if (GameState != kStateSpinning) return;
+  for (int r = 0; r < kReelCount; ++r) {
+    const ReelRecord& reel = Reels[r];
+    if (reel.Spinning != 0) continue;
+    ForEachShownRow(reel.Position, VisibleReelHeight(), reel.Strip, [&](int32_t row, int32_t s, int32_t yo) {
+      if (row <= 2 && s == kScatter)
+        EmitScatterSparkle(static_cast<float>(reel.ScreenX), static_cast<float>(reel.ScreenY),
+                           static_cast<float>(yo < 0 ? 0 : yo));
+    });
   }
 }
 
@@ -56,7 +78,7 @@ void DrawReels() {
   if (!spinning && GameState != kStateIdle && GameState != kStateIdleAfterStartUp &&
       GameState != kStatePlacingWilds)
     return;
-  const int32_t visible = 3 * ReelCellBox.Height + 2 * ReelCellBox.Spacing;
+  const int32_t visible = VisibleReelHeight();
   for (int r = 0; r < kReelCount; ++r) {
     const ReelRecord& reel = Reels[r];
     DrawReel(spinning ? reel.Position : reel.RestPosition, reel.ScreenX, reel.ScreenY, visible,
@@ -64,23 +86,40 @@ void DrawReels() {
   }
 }
 
+namespace {
+
+bool WildOverlayShown() { return Game.Level >= 3 || Game.FunMode == 1 || Game.GameMode == kFreeGamesMode; }
+
+// The overlay's alpha after one flagged cell's share of the frame: it fades
+// in by 5 a cell in normal play and shows at once in free games.
+int32_t NextWildOverlayAlpha(int32_t alpha) {
+  if (Game.GameMode == kPaidSpinsMode) return alpha < 255 ? alpha + 5 : alpha;
+  if (Game.GameMode == kFreeGamesMode) return 255;
+  return alpha;
+}
+
+}  // namespace
+
 void DrawWildOverlay() {
-  if (!(Game.Level >= 3 || Game.FunMode == 1 || Game.GameMode == 1)) return;
+  if (!WildOverlayShown()) return;
   const int32_t w = ReelCellBox.Width;
   const int32_t h = ReelCellBox.Height;
+  // Each cell shows the fade as far as its own share of this frame's step.
+  int32_t alpha = ReelCellBox.WildOverlayAlpha;
   for (int c = 0; c < kCellCount; ++c) {
     if (WildCellFlags[c] != 1) continue;
-    if (Game.GameMode == 2) {
-      if (ReelCellBox.WildOverlayAlpha < 255) ReelCellBox.WildOverlayAlpha += 5;
-    } else if (Game.GameMode == 1) {
-      ReelCellBox.WildOverlayAlpha = 255;
-    }
+    alpha = NextWildOverlayAlpha(alpha);
     SetSpriteClip(kWild, 0, 0, static_cast<float>(w), static_cast<float>(h));
     SetSpriteSize(kWild, static_cast<float>(w), static_cast<float>(h));
-    DrawSprite(kWild, static_cast<float>(GetReelCellPosition(c, 1, -65535) - ReelWindowBox.OffsetX),
-               static_cast<float>(GetReelCellPosition(c, -65535, 1) - ReelWindowBox.OffsetY),
-               ReelCellBox.WildOverlayAlpha);
+    DrawSprite(kWild, static_cast<float>(ReelCellX(c) - ReelWindowBox.OffsetX),
+               static_cast<float>(ReelCellY(c) - ReelWindowBox.OffsetY), alpha);
   }
+}
+
+void StepWildOverlay() {
+  if (!WildOverlayShown()) return;
+  for (int c = 0; c < kCellCount; ++c)
+    if (WildCellFlags[c] == 1) ReelCellBox.WildOverlayAlpha = NextWildOverlayAlpha(ReelCellBox.WildOverlayAlpha);
 }
 
 void CollectVisibleSymbols() {

@@ -11,8 +11,13 @@ void DrawReel(int32_t position, int32_t x, int32_t y, int32_t visibleHeight,
               const int32_t* strip, int32_t alpha, int32_t reel);
 // The five reels as the frame shows them in the current game state.
 void DrawReels();
-// Covers the flagged cells with the wild picture.
+// While the reels turn, the sparkles over the scatters of the stopped ones
+// (after DrawReels, before the motion step).
+void SparkleLandedScatters();
+// Covers the flagged cells with the wild picture, before StepWildOverlay.
 void DrawWildOverlay();
+// The overlay's fade-in for the frame.
+void StepWildOverlay();
 // Fills SymbolGrid and ScatterCount from the reels' drawn positions.
 void CollectVisibleSymbols();
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "render/sprite.h"
 #include "shell/base/layout.h"
 #include "slot/random_draw.h"
 
@@ -84,6 +85,9 @@ int32_t GetReelCellPosition(int32_t cell, int32_t xSelector, int32_t ySelector) 
     return (cell % 3) * (ReelCellBox.Height + ReelCellBox.Spacing) + ReelWindowBox.Y;
   return 0;
 }
+
+int32_t ReelCellX(int32_t cell) { return GetReelCellPosition(cell, 1, kUnsetInt); }
+int32_t ReelCellY(int32_t cell) { return GetReelCellPosition(cell, kUnsetInt, 1); }
 
 void RebaseReelPosition(ReelRecord& reel) {
   const int64_t turn = static_cast<int64_t>(kStripLength) * ReelPitch();

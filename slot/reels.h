@@ -31,6 +31,8 @@ struct ReelRecord {
   int32_t Position = 0;
   float Alpha = 0.0f;
   int32_t Strip[kStripLength + 1] = {};
+
+  bool operator==(const ReelRecord&) const = default;
 };
 
 extern ReelRecord Reels[kReelCount];
@@ -55,6 +57,9 @@ int32_t VisibleSymbol(const ReelRecord& reel, int32_t position, int32_t row);
 // Screen x (x selector >= 1) or y (else y selector >= 1) of a cell's
 // top-left corner, without the screen offsets; 0 when neither selector is set.
 int32_t GetReelCellPosition(int32_t cell, int32_t xSelector, int32_t ySelector);
+// The same corner's x and y (the other selector unset).
+int32_t ReelCellX(int32_t cell);
+int32_t ReelCellY(int32_t cell);
 
 // Keeps a resting reel's positions within a few strip turns of 0 by whole
 // multiples of the strip's length, which changes no visible symbol.

@@ -17,7 +17,7 @@
 namespace zv {
 
 RiskLadderRecord RiskLadder;
-int32_t LadderTickRunning = 0;
+bool LadderTickRunning = false;
 int32_t LadderTickStart = 0;
 int32_t LadderTickCount = 0;
 
@@ -97,11 +97,11 @@ bool WinOutstanding() {
 
 void EnterRiskLadder() {
   if (GameState != kStateIdle && GameState != kStateIdleAfterStartUp) return;
-  if (RiskLadder.RiskAllowed != 1 || Game.CountUpRunning != 0 || Game.GameMode != 2 ||
+  if (RiskLadder.RiskAllowed != 1 || Game.CountUpRunning != 0 || Game.GameMode != kPaidSpinsMode ||
       Game.BigWinActive != 0 || RiskLadder.LadderEnded != 0)
     return;
   if (Game.PendingWin < 1 || Game.PendingWin > kLadderMaxWin) return;
-  FeatureAnimationShowing = 0;
+  FeatureAnimationShowing = false;
   RiskLadder.LadderEnded = 0;
   RiskLadder.LadderActive = 1;
   RiskLadder.GambleTimeLeft = kGambleTimeMs;
@@ -167,8 +167,8 @@ void CollectWin() {
 
 void TickRiskLadder() {
   if (RiskLadder.LadderActive != 1) return;
-  if (LadderTickRunning == 0) {
-    LadderTickRunning = 1;
+  if (!LadderTickRunning) {
+    LadderTickRunning = true;
     LadderTickStart = FrameTime;
   }
   // Unsigned difference: a wrap of the tick clock between the two readings
@@ -176,7 +176,7 @@ void TickRiskLadder() {
   const int32_t elapsed =
       static_cast<int32_t>(static_cast<uint32_t>(FrameTime) - static_cast<uint32_t>(LadderTickStart));
   if (elapsed < 100) return;
-  LadderTickRunning = 0;
+  LadderTickRunning = false;
   RiskLadder.GambleTimeLeft -= 100;
   if (RiskLadder.GambleTimeLeft <= 0) LoseGamble();
   if (++LadderTickCount < 2) return;
@@ -208,7 +208,7 @@ void DrawRiskLadderTime(int32_t ms) {
 
 void ResetRiskLadder() {
   RiskLadder = RiskLadderRecord{};
-  LadderTickRunning = 0;
+  LadderTickRunning = false;
   LadderTickStart = 0;
   LadderTickCount = 0;
 }

@@ -15,10 +15,12 @@ struct RiskLadderRecord {
   int32_t HeldStep = 0;
   int32_t LadderActive = 0;  // a gamble runs
   int32_t BlinkPhase = 0;
+
+  bool operator==(const RiskLadderRecord&) const = default;
 };
 
 extern RiskLadderRecord RiskLadder;
-extern int32_t LadderTickRunning;
+extern bool LadderTickRunning;
 extern int32_t LadderTickStart;
 extern int32_t LadderTickCount;
 

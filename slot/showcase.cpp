@@ -16,7 +16,7 @@
 
 namespace zv {
 
-int32_t ShowcaseStepActive = 0;
+bool ShowcaseStepActive = false;
 int32_t BigWinFade = 0;
 
 namespace {
@@ -34,10 +34,10 @@ int32_t Colour(const PaylineRecord& line) {
          ((line.LineColour[2] & 0xFF) << 16);
 }
 
-void Showcase() {
-  if (ShowcaseStepActive == 0) {
+void StepShowcase(WinPresentationPicture& picture) {
+  if (!ShowcaseStepActive) {
     AnimationStepStart = FrameTime;
-    ShowcaseStepActive = 1;
+    ShowcaseStepActive = true;
     if (Game.Lines >= 0 && static_cast<size_t>(Game.Lines) < Paylines.Size()) {
       Paylines.SetCurrent(Game.Lines);
       for (int32_t& flag : Paylines.Current()->RunFlags) flag = 1;
@@ -47,14 +47,15 @@ void Showcase() {
   // Unsigned difference: a wrap of the tick clock does not stall the walk.
   const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(FrameTime) -
                                                static_cast<uint32_t>(AnimationStepStart));
-  if (elapsed >= 100) ShowcaseStepActive = 0;
+  if (elapsed >= 100) ShowcaseStepActive = false;
   PaylineRecord* line = Paylines.Current();
   if (!line) return;
+  picture.ShowcaseLine = true;
+  picture.ShowcaseBorder = line->BorderGraphic;
   for (int k = 0; k < 5; ++k) {
     const int32_t cell = line->LineCells[k];
+    picture.ShowcaseCells[k] = cell;
     EmitCellParticles(cell, 5000, 5, Colour(*line));
-    DrawSprite(line->BorderGraphic, ShiftX(static_cast<float>(GetReelCellPosition(cell, 1, 0))),
-               ShiftY(static_cast<float>(GetReelCellPosition(cell, 0, 1))), 255);
   }
   if (Paylines.CurrentIndex() == 9) {
     Paylines.Clear();
@@ -82,9 +83,10 @@ bool BigWinCounting() {
                      [](const CounterAnimation& c) { return c.Target == &Game.BigWinAmount; });
 }
 
-void BigWin() {
+void StepBigWin(WinPresentationPicture& picture) {
   const float w = static_cast<float>(Game.ScreenWidth), h = static_cast<float>(Game.ScreenHeight);
-  DrawSprite(kBigWinPicture, ShiftX(0.2f * w), ShiftY(0.4f * h), std::min(BigWinFade, 255));
+  picture.BigWin = true;
+  picture.BigWinPictureFade = std::min(BigWinFade, 255);
   // The count ends by time, not by comparing amounts: a line priced while it
   // ran makes the pending win larger than the figure, and the fade-out must
   // still come. The pending win keeps the whole amount throughout (the
@@ -102,6 +104,8 @@ void BigWin() {
   }
   // What follows the fade step already shows its new value.
   const int32_t fade = std::min(BigWinFade, 255);
+  picture.BigWinFade = fade;
+  picture.BigWinAmount = Game.BigWinAmount;
   for (int i = 0; i < 51; ++i) {
     const float life = RandomFloatBetween(0.3f, 1);
     const float x = RandomFloatBetween(0.21f * w, 0.21f * w + 650);
@@ -113,23 +117,37 @@ void BigWin() {
     AddParticle(life, 5000, kSpark, kSpark, x, y, vx, vy, 0, sizeStart, sizeEnd, 131, 209, 212,
                 255, 255, 255, 0, 0, fade);
   }
-  DrawSprite(kBigWinWindow, ShiftX(0.15f * w), ShiftY(0.85f * h), fade);
-  DrawText(kLargeFont, ShiftX(0.3f * w), ShiftY(0.9f * h), "WIN:", fade, 0xFFFFFF, kUnsetFloat,
-           kUnsetFloat);
-  DrawText(kLargeFont, ShiftX(0.45f * w), ShiftY(0.9f * h), plat::FormatAmount(Game.BigWinAmount),
-           fade, 0x0000FF, kUnsetFloat, kUnsetFloat);
 }
 
 }  // namespace
 
-void DrawWinPresentation(float) {
-  if (ShowcaseActive == 1) Showcase();
+WinPresentationPicture StepWinPresentation() {
+  WinPresentationPicture picture;
+  if (ShowcaseActive == 1) StepShowcase(picture);
   BackgroundSpark();
-  if (Game.BigWinActive == 1) BigWin();
+  if (Game.BigWinActive == 1) StepBigWin(picture);
+  return picture;
+}
+
+void DrawWinPresentation(const WinPresentationPicture& picture) {
+  if (picture.ShowcaseLine) {
+    for (const int32_t cell : picture.ShowcaseCells)
+      DrawSprite(picture.ShowcaseBorder, ShiftX(static_cast<float>(GetReelCellPosition(cell, 1, 0))),
+                 ShiftY(static_cast<float>(GetReelCellPosition(cell, 0, 1))), 255);
+  }
+  if (!picture.BigWin) return;
+  const float w = static_cast<float>(Game.ScreenWidth), h = static_cast<float>(Game.ScreenHeight);
+  DrawSprite(kBigWinPicture, ShiftX(0.2f * w), ShiftY(0.4f * h), picture.BigWinPictureFade);
+  const int32_t fade = picture.BigWinFade;
+  DrawSprite(kBigWinWindow, ShiftX(0.15f * w), ShiftY(0.85f * h), fade);
+  DrawText(kLargeFont, ShiftX(0.3f * w), ShiftY(0.9f * h), "WIN:", fade, 0xFFFFFF, kUnsetFloat,
+           kUnsetFloat);
+  DrawText(kLargeFont, ShiftX(0.45f * w), ShiftY(0.9f * h), plat::FormatAmount(picture.BigWinAmount),
+           fade, 0x0000FF, kUnsetFloat, kUnsetFloat);
 }
 
 void ResetShowcase() {
-  ShowcaseStepActive = 0;
+  ShowcaseStepActive = false;
   BigWinFade = 0;
 }
 

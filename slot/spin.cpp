@@ -38,7 +38,7 @@ void PlayMusic(int32_t sound, int flags) {
 }
 
 void SwitchMusic() {
-  if (Game.FreeGamesAwarded != Game.FreeGamesPlayed || Game.GameMode == 1) {
+  if (Game.FreeGamesAwarded != Game.FreeGamesPlayed || Game.GameMode == kFreeGamesMode) {
     if (plat::GetSoundStatus(kMusicFreeGames, MusicChannel) != 1) {
       plat::StopSoundChannel(kMusicPaidA, MusicChannel);
       plat::StopSoundChannel(kMusicPaidB, MusicChannel);
@@ -84,7 +84,7 @@ void PressStartButton() {
   // nothing new starts over them.
   if (UnpaidLinesListed()) return;
   RiskLadder.LadderEnded = 0;
-  FeatureAnimationShowing = 0;
+  FeatureAnimationShowing = false;
   if (Game.Points < Game.Bet) return;
   Game.NoPointsNoticeArmed = 0;
 
@@ -115,14 +115,14 @@ void PressStartButton() {
 
 void ChargeSpin() {
   AddToAmount(Game.TotalBet, Game.Bet);
-  if (Game.GameMode == 2) {
+  if (Game.GameMode == kPaidSpinsMode) {
     const int64_t charge = static_cast<int64_t>(Game.Bet) + Game.ExtraWildStake;
     AddToAmount(Game.FunMode == 1 ? Game.FunPoints : Game.Points, -charge);
     // The low test sees the whole balance: a win still counting in is the
     // player's already, and so is a top-up still running.
     const int64_t balance = static_cast<int64_t>(Game.Points) + RestCountingInto(Game.Points);
     if (balance - Game.Bet <= 0) StartCounterAnimation(Game.Points, 1000, 1000);
-  } else if (Game.GameMode == 1) {
+  } else if (Game.GameMode == kFreeGamesMode) {
     Game.FreeGamesPlayed += 1;
   }
 }

@@ -27,9 +27,6 @@ constexpr int32_t kPaidScatterGraphic = 10;
 constexpr int32_t kAwardScatterGraphic = 12;
 constexpr int32_t kFeatureSparkColour = 0x0000FF;
 
-int32_t CellX(int32_t cell) { return GetReelCellPosition(cell, 1, -65535); }
-int32_t CellY(int32_t cell) { return GetReelCellPosition(cell, -65535, 1); }
-
 int32_t StampNow() {
   HighlightStartTime = static_cast<int32_t>(plat::Ticks());
   return HighlightStartTime;
@@ -68,9 +65,9 @@ void AnimateScatters(bool paidPlay) {
   for (int32_t c = 0; c < kCellCount; ++c) {
     if (SymbolGrid[c] != kScatter) continue;
     if (paidPlay)
-      AddSymbolAnimation(StampNow(), 25, 5, 40, kPaidScatterGraphic, CellX(c), CellY(c));
+      AddSymbolAnimation(StampNow(), 25, 5, 40, kPaidScatterGraphic, ReelCellX(c), ReelCellY(c));
     else
-      AddFeatureAnimation(StampNow(), 25, 5, 40, kAwardScatterGraphic, CellX(c), CellY(c));
+      AddFeatureAnimation(StampNow(), 25, 5, 40, kAwardScatterGraphic, ReelCellX(c), ReelCellY(c));
   }
 }
 
@@ -139,27 +136,27 @@ void ApplyWildFeature(int32_t level) {
 }
 
 int32_t ShowSpinResultTexts() {
-  if (ScatterCount == 2 && Game.GameMode == 2) {
+  if (ScatterCount == 2 && Game.GameMode == kPaidSpinsMode) {
     AnimateScatters(true);
-    AddScatterLine(0.1f, 0);
+    AddScatterLine(kTwoScatterWeight, 0);
     if (Game.Level < 5) {
       Game.Level += 1;
       AddResultText(LevelUpText(Game.Level), 0);
     }
-  } else if (ScatterCount == 2 && Game.GameMode == 1) {
+  } else if (ScatterCount == 2 && Game.GameMode == kFreeGamesMode) {
     Game.FreeGamesAwarded += 1;
     AddResultText(UiTexts.UiYouHave + "\r\n" + UiTexts.UiOneFreeGameWon, kResultBacking);
     AnimateScatters(false);
-    AddScatterLine(0.1f, 0);
+    AddScatterLine(kTwoScatterWeight, 0);
   } else if (ScatterCount >= 3) {
     const int32_t award = ScatterCount == 3 ? 10 : ScatterCount == 4 ? 20 : 30;
-    const int32_t weight = ScatterCount == 3 ? 1 : ScatterCount == 4 ? 4 : 20;
+    const int32_t weight = RunWeight(ScatterCount);
     Game.FreeGamesAwarded += award;
     AddResultText(UiTexts.UiYouHave + "\r\n" + std::to_string(award) + "\r\n" +
                       UiTexts.UiFreeGamesWon,
                   kResultBacking);
     for (auto& flag : WildCellFlags) flag = 0;
-    Game.GameMode = 1;
+    Game.GameMode = kFreeGamesMode;
     Game.Level = 1;
     AnimateScatters(false);
     AddScatterLine(static_cast<float>(weight), weight);
@@ -169,7 +166,7 @@ int32_t ShowSpinResultTexts() {
 }
 
 void CheckFreeGamesEnd() {
-  if (!SymbolAnimations.empty() || !FeatureAnimations.empty() || Game.GameMode != 1 ||
+  if (!SymbolAnimations.empty() || !FeatureAnimations.empty() || Game.GameMode != kFreeGamesMode ||
       Game.PendingWin != 0 || Game.FreeGamesAwarded != Game.FreeGamesPlayed ||
       GameState != kStateIdle || Game.BigWinActive != 0)
     return;
@@ -180,9 +177,9 @@ void CheckFreeGamesEnd() {
   Game.FreeGamesWin = 0;
   Game.FreeGamesAwarded = 0;
   Game.FreeGamesPlayed = 0;
-  FeatureAnimationShowing = 0;
+  FeatureAnimationShowing = false;
   Game.Level = 1;
-  Game.GameMode = 2;
+  Game.GameMode = kPaidSpinsMode;
   plat::StopSoundChannel(kFreeGamesMusic, MusicChannel);
   for (auto& flag : WildCellFlags) flag = 0;
 }

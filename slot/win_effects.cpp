@@ -145,15 +145,25 @@ void EmitScatterSparkle(float x, float y, float o) {
               131, 209, 212, 131, 209, 212, 0, 0, 255);
 }
 
-void DrawFloatingTexts(std::vector<FloatingText>& list, float dt) {
-  for (auto it = list.begin(); it != list.end();) {
-    FloatingText& t = *it;
+namespace {
+
+bool FloatingTextDone(const FloatingText& t) { return t.Keep == 0 && t.CycleCount >= t.Cycles; }
+
+}  // namespace
+
+void AdvanceFloatingTexts(std::vector<FloatingText>& list, float dt) {
+  for (FloatingText& t : list) {
     t.AlphaStep = t.FadeTime > 0 ? 255.0f / t.FadeTime : 255.0f;
     t.Alpha += t.AlphaStep * dt;
     if (t.Alpha >= 255) {
       t.Alpha = 0;
       ++t.CycleCount;
     }
+  }
+}
+
+void DrawFloatingTexts(const std::vector<FloatingText>& list) {
+  for (const FloatingText& t : list) {
     const int32_t alpha = Round(t.Alpha);
     if (t.Centred) {
       SetFontAlign(t.Font, 0.5f, 0.5f);
@@ -169,15 +179,15 @@ void DrawFloatingTexts(std::vector<FloatingText>& list, float dt) {
       SetFontAlign(t.Font, 0, 0);
       if (t.BackingSprite != 0) SetSpriteOrigin(t.BackingSprite, 0, 0);
     }
-    if (t.Keep == 0 && t.CycleCount >= t.Cycles) {
-      t.CycleCount = 0;
+    if (FloatingTextDone(t)) {
       SetFontAlign(t.Font, 0, 0);
       if (t.BackingSprite != 0) SetSpriteOrigin(t.BackingSprite, 0, 0);
-      it = list.erase(it);
-      continue;
     }
-    ++it;
   }
+}
+
+void RetireFloatingTexts(std::vector<FloatingText>& list) {
+  std::erase_if(list, FloatingTextDone);
 }
 
 int32_t AdvanceWinCountUps() {

@@ -20,6 +20,8 @@ struct Particle {
   float RedStep = 0, GreenStep = 0, BlueStep = 0;
   float Turn = 0;  // radians per second the velocity turns by
   float Alpha = 0;
+
+  bool operator==(const Particle&) const = default;
 };
 
 extern std::list<Particle> Particles;
@@ -43,8 +45,11 @@ void EmitCellParticles(int32_t cell, int32_t limit, int32_t count, int32_t colou
 // One spark over the scatter in the row at y + rowOffset of the reel at x.
 void EmitScatterSparkle(float x, float y, float rowOffset);
 
-// Fades the texts in and removes them after their cycles.
-void DrawFloatingTexts(std::vector<FloatingText>& list, float frameStep);
+// The texts' fade for the frame, their drawing, then the removal of those
+// whose cycles are over (drawn once more on their last frame).
+void AdvanceFloatingTexts(std::vector<FloatingText>& list, float frameStep);
+void DrawFloatingTexts(const std::vector<FloatingText>& list);
+void RetireFloatingTexts(std::vector<FloatingText>& list);
 
 // The frame's count-up step, run after presenting. Returns what
 // CountUpRunning becomes. While lines are on show the counts' rest is not

@@ -14,7 +14,7 @@
 
 namespace zv {
 
-int32_t LineStepActive = 0;
+bool LineStepActive = false;
 int32_t LineStepStart = 0;
 
 namespace {
@@ -64,11 +64,11 @@ void DrawSymbolAnimations() {
 }
 
 void PresentWinLines() {
-  if (FeatureAnimationShowing == 1 || ShowcaseActive == 1) return;
+  if (FeatureAnimationShowing || ShowcaseActive == 1) return;
   DrawSymbolAnimations();
   if (Paylines.Size() > 1) {
-    if (LineStepActive == 0) {
-      LineStepActive = 1;
+    if (!LineStepActive) {
+      LineStepActive = true;
       LineStepStart = FrameTime;
     }
     // Unsigned difference, so a wrap of the tick clock does not stall the
@@ -76,7 +76,7 @@ void PresentWinLines() {
     const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(FrameTime) -
                                                  static_cast<uint32_t>(LineStepStart));
     if (elapsed >= Game.LineCycleTime) {
-      LineStepActive = 0;
+      LineStepActive = false;
       Paylines.Advance();
     } else if (PaylineRecord* current = Paylines.Current()) {
       ShowLine(*current);
@@ -95,7 +95,7 @@ bool PaylinePresentationAtLast() {
 }
 
 void ResetWinLines() {
-  LineStepActive = 0;
+  LineStepActive = false;
   LineStepStart = 0;
 }
 

@@ -5,7 +5,7 @@
 
 namespace zv {
 
-extern int32_t LineStepActive;  // 1 while the current line of the cycle is timed
+extern bool LineStepActive;  // while the current line of the cycle is timed
 extern int32_t LineStepStart;   // clock value at which it began
 
 // Score a shown line adds towards the big win, by its symbol.

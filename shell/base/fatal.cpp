@@ -28,4 +28,8 @@ void FatalErrorExitTitled(const std::string& text) {
   CommonEnd();
 }
 
+void FatalErrorExitTitledIf(const std::optional<std::string>& refusal) {
+  if (refusal) FatalErrorExitTitled(*refusal);
+}
+
 }  // namespace zv

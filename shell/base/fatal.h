@@ -2,6 +2,7 @@
 // The fatal exits of the start-up: a box, then the process ends with exit
 // code 0 without saving anything.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zv {
@@ -11,6 +12,8 @@ namespace zv {
 void FatalErrorExit(int32_t result, const std::string& text);
 // Shows `text` under "Zorvane" and ends the process.
 [[noreturn]] void FatalErrorExitTitled(const std::string& text);
+// The same for a loader's refusal; no refusal returns at once.
+void FatalErrorExitTitledIf(const std::optional<std::string>& refusal);
 // The common end: closes the platform services and exits with code 0.
 [[noreturn]] void CommonEnd();
 // Before the main loop: once the process was asked to end (a TERM that

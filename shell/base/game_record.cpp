@@ -39,7 +39,7 @@ void ApplyGameRecordStartValues(GameRecord& g) {
   g.LineCycleTime = 1000;
   g.FreeGamesAwarded = 0;
   g.FreeGamesPlayed = 0;
-  g.GameMode = 2;
+  g.GameMode = kPaidSpinsMode;
   g.NoPointsNoticeArmed = 1;
   g.ScreenOffsetX = 0;
   g.ScreenOffsetY = 0;

@@ -5,6 +5,12 @@
 
 namespace zv {
 
+// `GameMode`'s two values.
+enum GameModeValue : int32_t {
+  kFreeGamesMode = 1,
+  kPaidSpinsMode = 2,
+};
+
 struct GameRecord {
   int32_t NetworkAvailable = 0;
   int32_t HighscoreListShown = 0;
@@ -36,7 +42,7 @@ struct GameRecord {
   int32_t LineCycleTime = 0;
   int32_t FreeGamesAwarded = 0;
   int32_t FreeGamesPlayed = 0;
-  int32_t GameMode = 0;
+  int32_t GameMode = 0;  // a GameModeValue
   std::string LastDrawDate;
   int32_t DrawAvailable = 0;
   int32_t FunMode = 0;
@@ -50,6 +56,8 @@ struct GameRecord {
   int32_t ScreenWidth = 0;
   int32_t ScreenHeight = 0;
   int32_t TargetFrameRate = 0;
+
+  bool operator==(const GameRecord&) const = default;
 };
 
 // Start values that do not come from the files (the settings load applies

@@ -44,6 +44,9 @@ void ApplyScreenOffsets(int innerWidth, int innerHeightWithMenu) {
   Game.ScreenOffsetX = Game.ScreenWidth - innerWidth;
   BackgroundBox.X = -Game.ScreenOffsetX;
   ReelWindowBox.OffsetX = Game.ScreenOffsetX;
+}
+
+void DrawBackground() {
   // The background always follows the shift, also for a minimised window
   // (nothing of it shows then anyway).
   SetSpriteSize(kBackgroundGraphic, static_cast<float>(Game.ScreenWidth),

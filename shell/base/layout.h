@@ -18,6 +18,8 @@ struct LayoutBox {
   int32_t PanelWidth = 0;
   int32_t WildOverlayAlpha = 0;
   std::string LineText;
+
+  bool operator==(const LayoutBox&) const = default;
 };
 
 extern LayoutBox BackgroundBox;
@@ -30,10 +32,12 @@ extern LayoutBox LadderScaleBox;
 // Sets the boxes' fixed values (the settings load calls it).
 void SetLayoutBoxes();
 // Once per frame after the clear: the shifts from the main window's inner
-// size, then the background picture.
+// size (DrawBackground then shows the background at them).
 void UpdateScreenOffsets();
 // The same for a given inner size (menu bar counted in the height).
 void ApplyScreenOffsets(int innerWidth, int innerHeightWithMenu);
+// The background picture at the shift.
+void DrawBackground();
 
 // The background picture's graphic number.
 inline constexpr int32_t kBackgroundGraphic = 15;

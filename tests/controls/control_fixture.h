@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,10 @@ class ControlTest : public ::testing::Test {
     std::ofstream(root_ + "/ui/" + name, std::ios::binary) << xml;
     return "ui/" + name;
   }
-  void Load(const std::string& xml) { LoadDesignFile(Write(xml)); }
+  void Load(const std::string& xml) {
+    const std::optional<std::string> refusal = LoadDesignFile(Write(xml));
+    ASSERT_FALSE(refusal) << *refusal;
+  }
 
   // A design of one type around the given body.
   static std::string OneType(const std::string& params, const std::string& variables, const std::string& body,

@@ -6,6 +6,7 @@
 
 #include "control_fixture.h"
 #include "controls/xml.h"
+#include "shell/base/fatal.h"
 #include "support/media_maker.h"
 
 namespace zv::test {
@@ -264,7 +265,7 @@ TEST_F(ControlDesignTest, ResourcesAreReadBeforeAnyTypeWhereverTheyStand) {
 
 TEST_F(ControlDesignTest, TheGamesDesignFileMakesTheTwelveControls) {
   plat::SetDataRoot(std::getenv("ZV_DATA_DIR"));
-  LoadDesignFile("Gfx/Controls.xml");
+  ASSERT_EQ(LoadDesignFile("Gfx/Controls.xml"), std::nullopt);
   for (const char* type : {"Button", "Buttonsmall", "Buttonsmalltoggle", "Buttonohne"})
     EXPECT_EQ(ControlLayer.ControlTypes.count(type), 1u) << type;
   ASSERT_EQ(CreateControl(1, "Button", "820,680,100,40,'Spin'"), 1);
@@ -335,12 +336,46 @@ TEST_F(ControlDesignDeathTest, BrokenFilesEndWithTheirTexts) {
     EXPECT_EXIT(
         {
           BoxesToStderr();
-          LoadDesignFile(path);
+          FatalErrorExitTitledIf(LoadDesignFile(path));
           std::exit(3);
         },
         ::testing::ExitedWithCode(0), pattern)
         << c.name;
   }
+}
+
+// The loader itself shows no box and ends nothing: it hands its first
+// failure's whole text back, and the caller goes on (the start-up then shows
+// it, as above).
+TEST_F(ControlDesignTest, TheLoaderReturnsItsFailureAndShowsNoBox) {
+  std::vector<std::string> boxes;
+  plat::SetMessageBoxHook([&](const std::string&, const std::string& text) { boxes.push_back(text); });
+  struct Case {
+    const char* name;
+    std::string xml;  // empty: no file at all
+    std::string refusal;
+  } cases[] = {
+      {"missing", "", "Designdatei 'Design.xml' konnte nicht geladen werden!"},
+      {"not well-formed", "<D>\n<A>\n  </B>\n</D>",
+       "Designdatei 'Design.xml' enth\xE4lt einen XML-Syntax-Fehler:\n  Position 3, 5 : mismatched tag\n"},
+      {"picture", "<D><Resources><Graphic File=\"sub/none.png\"/></Resources></D>",
+       "Pfad: /D/Resources/Graphic.File\nGrafik 'none.png' konnte nicht geladen werden!"},
+      {"expression deep in a type",
+       "<D><ControlType Name=\"T\" Parameters=\"X.i\"><Design Name=\"E\"><I Sprite3D=\"1\" X=\"X +\"/>"
+       "</Design></ControlType></D>",
+       "!Scriptfehler!\nPfad: /D/ControlType/Design/I.X\n"
+       "Fehler: Syntaktischer Fehler: Fehlender Parameter zum Operator: \"+\""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = c.xml.empty() ? "ui/Design.xml" : Write(c.xml);
+    if (c.xml.empty()) std::remove((root_ + "/ui/Design.xml").c_str());
+    EXPECT_EQ(LoadDesignFile(path), c.refusal) << c.name;
+  }
+  EXPECT_TRUE(boxes.empty());
+  plat::SetMessageBoxHook(nullptr);
+  // A sound design after a refusal still loads.
+  Load(OneType("X.i", "", "<Design Name=\"D\"><I Sprite3D=\"1\"/></Design>"));
+  EXPECT_EQ(ControlLayer.ControlTypes.count("T"), 1u);
 }
 
 // The design's pictures together may take 512 MiB decoded: eight different
@@ -359,7 +394,7 @@ TEST_F(ControlDesignDeathTest, PicturesPastTheirSharedBudgetEndWithTheGraphicsTe
   EXPECT_EXIT(
       {
         BoxesToStderr();
-        LoadDesignFile(path);
+        FatalErrorExitTitledIf(LoadDesignFile(path));
         std::exit(3);
       },
       ::testing::ExitedWithCode(0),
@@ -375,7 +410,7 @@ TEST_F(ControlDesignDeathTest, TypefaceIdsOutsideSixteenBitsAreDesignFileErrors)
     EXPECT_EXIT(
         {
           BoxesToStderr();
-          LoadDesignFile(path);
+          FatalErrorExitTitledIf(LoadDesignFile(path));
           std::exit(3);
         },
         ::testing::ExitedWithCode(0),
@@ -390,7 +425,7 @@ TEST_F(ControlDesignDeathTest, TheSyntaxErrorNamesItsLineAndColumn) {
   EXPECT_EXIT(
       {
         BoxesToStderr();
-        LoadDesignFile(path);
+        FatalErrorExitTitledIf(LoadDesignFile(path));
         std::exit(3);
       },
       ::testing::ExitedWithCode(0), "XML-Syntax-Fehler:\n  Position 3, 5 : mismatched tag\n\\]");

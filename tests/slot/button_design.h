@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -27,7 +28,8 @@ inline void CreateTestButtons(std::initializer_list<int32_t> numbers) {
   ResetControls();
   ResetScriptEngine();
   RegisterCoreBuiltins();
-  LoadDesignFile(path);
+  const std::optional<std::string> refusal = LoadDesignFile(path);
+  ASSERT_FALSE(refusal) << *refusal;
   std::remove(path);
   for (int32_t n : numbers) ASSERT_EQ(CreateControl(n, "Button", "\"\""), n) << "control " << n;
 }

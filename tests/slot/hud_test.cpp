@@ -52,7 +52,7 @@ class HudTest : public testing::SlotTest {
 
   void Draw() {
     quads_.clear();
-    DrawHudTexts(0);
+    testing::HudFrame();
   }
 
   // The glyph quads of each font joined into the texts they spell.

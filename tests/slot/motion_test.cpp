@@ -206,20 +206,20 @@ TEST_F(MotionTest, FeatureAnimationsShowForOneSecondInFreeGames) {
   Game.GameMode = 1;
   AddFeatureAnimation(0, 25, 5, 40, 12, 118, 145);
   SetClock(2000);
-  DrawReelOverlays();
+  ReelOverlaysFrame();
   EXPECT_EQ(FeatureAnimationShowing, 1);
   SetClock(2999);
-  DrawReelOverlays();
+  ReelOverlaysFrame();
   EXPECT_EQ(FeatureAnimations.size(), 1u);
   SetClock(3000);
-  DrawReelOverlays();
+  ReelOverlaysFrame();
   EXPECT_EQ(FeatureAnimationShowing, 0);
   EXPECT_TRUE(FeatureAnimations.empty());
   // In paid play they wait.
   Game.GameMode = 2;
   AddFeatureAnimation(0, 25, 5, 40, 12, 118, 145);
   SetClock(9000);
-  DrawReelOverlays();
+  ReelOverlaysFrame();
   EXPECT_EQ(FeatureAnimationShowing, 0);
   EXPECT_EQ(FeatureAnimations.size(), 1u);
 }

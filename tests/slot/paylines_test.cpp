@@ -127,8 +127,15 @@ TEST_F(PaylinesTest, SymbolWinByClassWeightLevelAndMode) {
     Game.Level = c.level;
     Game.GameMode = c.mode;
     Game.FreeGamesWin = 0;
+    Game.PendingWin = 0;
     EXPECT_EQ(GetSymbolWin(c.symbol, c.weight), c.amount)
         << "symbol " << c.symbol << " weight " << c.weight << " level " << c.level;
+    // Pricing the line is what counts into the free games' total.
+    PaylineRecord line;
+    line.WinSymbol = c.symbol;
+    line.PayWeight = c.weight;
+    PayUnpaidLine(line);
+    EXPECT_EQ(Game.PendingWin, c.amount) << "symbol " << c.symbol;
     EXPECT_EQ(Game.FreeGamesWin, c.freeGamesWin) << "symbol " << c.symbol;
   }
 }

@@ -149,7 +149,7 @@ TEST_F(PaytableTest, HudDrawsThePageOnlyInState6) {
   for (int32_t state : {6, 1, 2, 10}) {
     GameState = state;
     quads_.clear();
-    DrawHudTexts(0);
+    testing::HudFrame();
     bool payShown = false;
     for (const auto& t : Texts()) payShown = payShown || t.text == "3 x 0.05 P";
     EXPECT_EQ(PictureDrawn(), state == 6) << "state " << state;

@@ -40,7 +40,8 @@ class PrizeDrawTest : public testing::SlotTest {
   // One frame of the draw as the HUD runs it, `ms` after the last.
   void Frame(uint32_t ms = 1) {
     SetClock(now_ + ms);
-    RunPrizeDraw();
+    StepPrizeDraw();
+    DrawPrizeDrawPicture();
   }
 
   // Runs 1 ms frames until the draw stops; the clock values at which the
@@ -242,7 +243,7 @@ TEST_F(PrizeDrawTest, HudDrawsTheCurrentPictureInTheDrawStatesOnly) {
     FeatureAnimationShowing = 1;
     LineStepStart = FrameTime;  // no step this frame
     drawn.clear();
-    DrawHudTexts(0);
+    testing::HudFrame();
     const plat::DrawnQuad* picture = nullptr;
     for (const auto& q : drawn)
       for (size_t i = 0; i < textures.size(); ++i)

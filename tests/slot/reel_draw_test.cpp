@@ -132,7 +132,7 @@ TEST_F(ReelDrawTest, FlaggedCellsAreLeftOutAndCoveredByTheFadingWild) {
 
   // Paid play: five per flagged cell and frame, the cells drawn with rising alphas.
   quads_.clear();
-  DrawWildOverlay();
+  testing::WildOverlayFrame();
   std::vector<int> alphas;
   std::vector<float> ys;
   for (const DrawnCell& d : Drawn()) {
@@ -141,7 +141,7 @@ TEST_F(ReelDrawTest, FlaggedCellsAreLeftOutAndCoveredByTheFadingWild) {
   }
   EXPECT_EQ(alphas, (std::vector<int>{5, 10, 15}));
   EXPECT_EQ(ys, (std::vector<float>{305, 305, 465}));
-  for (int frame = 2; frame <= 17; ++frame) DrawWildOverlay();
+  for (int frame = 2; frame <= 17; ++frame) testing::WildOverlayFrame();
   EXPECT_EQ(ReelCellBox.WildOverlayAlpha, 255);
 
   // Free games: full at once.
@@ -149,13 +149,13 @@ TEST_F(ReelDrawTest, FlaggedCellsAreLeftOutAndCoveredByTheFadingWild) {
   Game.GameMode = 1;
   Game.Level = 1;
   quads_.clear();
-  DrawWildOverlay();
+  testing::WildOverlayFrame();
   for (const DrawnCell& d : Drawn()) EXPECT_EQ(d.alpha, 255);
 
   // Paid play at level 1 outside fun mode: no overlay at all.
   Game.GameMode = 2;
   quads_.clear();
-  DrawWildOverlay();
+  testing::WildOverlayFrame();
   EXPECT_TRUE(Drawn().empty());
 
   CollectVisibleSymbols();

@@ -38,7 +38,7 @@ class ShowcaseTest : public testing::SlotTest {
   void Frame(uint32_t ms = 16) {
     SetClock(now_ + ms);
     drawn_.clear();
-    DrawWinPresentation(0);
+    DrawWinPresentation(StepWinPresentation());
     Game.CountUpRunning = AdvanceWinCountUps();
   }
   const plat::DrawnQuad* First(int32_t graphic) const {

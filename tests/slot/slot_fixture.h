@@ -14,6 +14,7 @@
 #include "shell/base/texts.h"
 #include "slot/effects.h"
 #include "slot/frame.h"
+#include "slot/hud.h"
 #include "slot/motion.h"
 #include "slot/paylines.h"
 #include "slot/reel_draw.h"
@@ -24,6 +25,27 @@
 #include "slot/win_effects.h"
 
 namespace zv::testing {
+
+// The frame's steps and draws of one piece of the game, in the frame's order.
+inline void WildOverlayFrame() {
+  DrawWildOverlay();
+  StepWildOverlay();
+}
+inline void ReelOverlaysFrame() {
+  DrawReelOverlays();
+  StepReelOverlays();
+}
+inline void FloatingTextsFrame(float frameStep) {
+  AdvanceFloatingTexts(FloatingTexts, frameStep);
+  DrawFloatingTexts(FloatingTexts);
+  RetireFloatingTexts(FloatingTexts);
+}
+inline void HudFrame() {
+  StepInfoTicker();
+  DrawHudTexts();
+  StepPrizeDraw();
+  DrawHudPanels();
+}
 
 class SlotTest : public ::testing::Test {
  protected:
@@ -84,7 +106,7 @@ class SlotTest : public ::testing::Test {
   void RunFrame() {
     FrameTime = static_cast<int32_t>(now_);
     if (GameState == kStateSpinning) MoveReels();
-    if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) DrawReelOverlays();
+    if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) StepReelOverlays();
     if (SpinFinished == 1) HandleSpinEnd();
     CheckFreeGamesEnd();
   }

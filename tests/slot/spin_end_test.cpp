@@ -31,12 +31,9 @@ class SpinEndTest : public SlotTest {
   }
   // Prices every line as the presentation or a take would.
   int32_t PriceAll() {
-    int32_t sum = 0;
-    for (auto& line : Paylines.Items()) {
-      line.WinAdded = 1;
-      sum += GetSymbolWin(line.WinSymbol, line.PayWeight);
-    }
-    return sum;
+    const int32_t before = Game.PendingWin;
+    for (auto& line : Paylines.Items()) PayUnpaidLine(line);
+    return Game.PendingWin - before;
   }
 };
 

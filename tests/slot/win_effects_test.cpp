@@ -163,14 +163,14 @@ TEST_F(WinEffectsTest, FloatingTextsFadeInOverTheirTimeAndDisappear) {
   std::vector<uint32_t> alphas;
   for (int i = 0; i < 2; ++i) {
     drawn_.clear();
-    DrawFloatingTexts(FloatingTexts, 0.5f);
+    testing::FloatingTextsFrame(0.5f);
     ASSERT_EQ(drawn_.size(), 2u) << "both texts, one over the other";
     EXPECT_FLOAT_EQ(drawn_[0].corner[0].x, drawn_[1].corner[0].x);
     alphas.push_back(drawn_[0].corner[0].color >> 24);
   }
   EXPECT_EQ(alphas, (std::vector<uint32_t>{85, 170}));
   EXPECT_EQ(FloatingTexts.size(), 2u);
-  DrawFloatingTexts(FloatingTexts, 0.5f);  // reaches 255: the cycle is complete
+  testing::FloatingTextsFrame(0.5f);  // reaches 255: the cycle is complete
   EXPECT_TRUE(FloatingTexts.empty());
   const FontObject* f = GetTextObject(8);
   EXPECT_EQ(f->alignX, 0);
@@ -180,7 +180,7 @@ TEST_F(WinEffectsTest, FloatingTextsFadeInOverTheirTimeAndDisappear) {
 TEST_F(WinEffectsTest, CentredTextIsCentredOnItsPoint) {
   MakeFont(8);
   AddFloatingText(FloatingTexts, 8, 640, 384, "AB", 0xFFFFFF, 1, 0, 0, 1.5f, 0, 2.0f, 0, 1);
-  DrawFloatingTexts(FloatingTexts, 0.1f);
+  testing::FloatingTextsFrame(0.1f);
   ASSERT_EQ(drawn_.size(), 2u);
   EXPECT_FLOAT_EQ(drawn_[0].corner[0].x, 640 - 20) << "two glyphs of 20 at size 2";
 }
@@ -193,7 +193,7 @@ TEST_F(WinEffectsTest, BackingPictureIsStretchedBehindTheCentredText) {
   const plat::TextureId backing = plat::CreateTexture(img);
   AddSpriteFrame(CreateSprite(60), backing);
   AddFloatingText(FloatingTexts, 8, 640, 384, "AB", 0xFFFFFF, 1, 0, 0, 1.5f, 0, 2.0f, 60, 1);
-  DrawFloatingTexts(FloatingTexts, 0.75f);
+  testing::FloatingTextsFrame(0.75f);
   ASSERT_EQ(drawn_.size(), 3u);
   EXPECT_EQ(drawn_[0].texture, backing) << "the picture first, then the text";
   // Text 40 x 40 at size 2: the picture is 340 x 140, centred on the point.
@@ -207,7 +207,7 @@ TEST_F(WinEffectsTest, BackingPictureIsStretchedBehindTheCentredText) {
 TEST_F(WinEffectsTest, KeptTextsStayAndCountTheirCycles) {
   MakeFont(8);
   AddFloatingText(FloatingTexts, 8, 0, 0, "A", 0xFFFFFF, 1, 0, 1, 1.0f, 0, 1.0f, 0, 0);
-  for (int i = 0; i < 5; ++i) DrawFloatingTexts(FloatingTexts, 0.6f);
+  for (int i = 0; i < 5; ++i) testing::FloatingTextsFrame(0.6f);
   ASSERT_EQ(FloatingTexts.size(), 1u);
   EXPECT_EQ(FloatingTexts[0].CycleCount, 2);
 }

@@ -65,6 +65,7 @@ TEST_F(LayoutTest, OffsetsFollowTheInnerSizeAndMoveTheBackground) {
   for (const Case& c : cases) {
     drawn.clear();
     ApplyScreenOffsets(c.innerWidth, c.innerHeightWithMenu);
+    DrawBackground();
     EXPECT_EQ(Game.ScreenOffsetX, c.offsetX);
     EXPECT_EQ(Game.ScreenOffsetY, c.offsetY);
     EXPECT_EQ(ReelWindowBox.OffsetX, c.offsetX);
