@@ -36,6 +36,10 @@ struct Texture {
   // is made from them; then only kept when there is no file to read again.
   std::vector<uint8_t> argb;
   SDL_Texture* sdl = nullptr;
+  // The part of the picture `sdl` holds: on the software renderer a picture
+  // with wholly transparent margins keeps only what lies inside them (the
+  // ladder's steps are a small lit strip on a picture of the whole ladder).
+  SDL_Rect kept{0, 0, 0, 0};
   bool opaque = false;  // every pixel's alpha is 255
   // Where the picture is read again when a later screen must make it anew,
   // and what a failure there says; without a file, the encoded picture it
@@ -90,6 +94,52 @@ bool Reload(Texture& t) {
   return false;
 }
 
+// The smallest box around the pixels that are not wholly transparent (one
+// pixel where there are none); the picture's own size when that saves little.
+SDL_Rect VisibleBox(const Texture& t) {
+  int x0 = t.width, y0 = t.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < t.height; ++y) {
+    const uint8_t* row = t.argb.data() + static_cast<size_t>(y) * t.width * 4;
+    for (int x = 0; x < t.width; ++x) {
+      if (row[x * 4 + 3] == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return SDL_Rect{0, 0, 1, 1};
+  const SDL_Rect box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  if (static_cast<int64_t>(box.w) * box.h * 4 > static_cast<int64_t>(t.width) * t.height * 3)
+    return SDL_Rect{0, 0, t.width, t.height};
+  return box;
+}
+
+bool IsTrimmed(const Texture& t) { return t.kept.w != t.width || t.kept.h != t.height; }
+
+// A trimmed picture drawn scaled, flipped or bent needs its margins back: the
+// kept part is copied into a transparent texture of the whole picture's size,
+// which then stays.
+bool Untrim(Texture& t) {
+  SDL_Renderer* r = g_screen.renderer;
+  SDL_Texture* whole = SDL_CreateTexture(r, kBlendFormat, SDL_TEXTUREACCESS_TARGET, t.width, t.height);
+  if (!whole) return false;
+  SDL_SetRenderTarget(r, whole);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderClear(r);
+  SDL_SetTextureColorMod(t.sdl, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.sdl, 255);
+  SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r, t.sdl, nullptr, &t.kept);
+  SDL_SetRenderTarget(r, g_screen.target);
+  SDL_DestroyTexture(t.sdl);
+  SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND);
+  t.sdl = whole;
+  t.kept = SDL_Rect{0, 0, t.width, t.height};
+  return true;
+}
+
 // Pixels that can be decoded again are not kept beside SDL's.
 void DropPixelsIfRemakeable(Texture& t) {
   if (t.sdl && (!t.file.empty() || !t.encoded.empty())) std::vector<uint8_t>().swap(t.argb);
@@ -106,10 +156,12 @@ Texture* OnScreen(TextureId id) {
     // SDL's plain and SIMD blitters; the others in the format of its fast
     // per-pixel blending.
     const Uint32 format = t.opaque ? g_screen.format : kBlendFormat;
-    t.sdl = SDL_CreateTexture(g_screen.renderer, format, SDL_TEXTUREACCESS_STATIC, t.width,
-                              t.height);
+    t.kept = t.opaque || !g_screen.software ? SDL_Rect{0, 0, t.width, t.height} : VisibleBox(t);
+    t.sdl = SDL_CreateTexture(g_screen.renderer, format, SDL_TEXTUREACCESS_STATIC, t.kept.w,
+                              t.kept.h);
     if (!t.sdl) return nullptr;
-    SDL_UpdateTexture(t.sdl, nullptr, t.argb.data(), t.width * 4);
+    const size_t first = (static_cast<size_t>(t.kept.y) * t.width + t.kept.x) * 4;
+    SDL_UpdateTexture(t.sdl, nullptr, t.argb.data() + first, t.width * 4);
     SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
     DropPixelsIfRemakeable(t);
   }
@@ -363,6 +415,20 @@ bool DrawFaded(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, uint
   return true;
 }
 
+// Copies cached from the trimmed picture are in its kept part's places.
+bool UntrimForDrawing(TextureId id, Texture& t) {
+  for (auto it = g_cache.begin(); it != g_cache.end();) {
+    if (it->first.texture == id) {
+      if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+      it = g_cache.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(g_seen, [id](const auto& kv) { return kv.first.texture == id; });
+  return Untrim(t);
+}
+
 // The scene's clear to black waits for the first drawing: an opaque
 // picture over the whole screen (the background) leaves nothing of it.
 bool g_clearPending = false;
@@ -530,7 +596,7 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
   }
   if (g_drawHook) g_drawHook(d);
   if (!g_screen.renderer || (alpha & 0xFF) == 0) return;
-  const Texture* t = q->texture ? OnScreen(q->texture) : nullptr;
+  Texture* t = q->texture ? OnScreen(q->texture) : nullptr;
   SDL_Texture* tex = q->texture ? (t ? t->sdl : nullptr) : g_screen.white;
   if (!tex) return;
   const QuadCorner* c = d.corner;
@@ -558,6 +624,22 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
     int flip = SDL_FLIP_NONE;
     if ((c[1].x < c[0].x) != (c[1].u < c[0].u)) flip |= SDL_FLIP_HORIZONTAL;
     if ((c[2].y < c[0].y) != (c[2].v < c[0].v)) flip |= SDL_FLIP_VERTICAL;
+    if (t && IsTrimmed(*t)) {
+      if (flip == SDL_FLIP_NONE && static_cast<int>(dst.w) == src.w &&
+          static_cast<int>(dst.h) == src.h) {
+        // Only the kept part, at the whole pixels the full picture's would
+        // have had: what lies outside it is transparent and changes nothing.
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&src, &t->kept, &in)) return;
+        dst = SDL_FRect{static_cast<float>(static_cast<int>(dst.x) + in.x - src.x),
+                        static_cast<float>(static_cast<int>(dst.y) + in.y - src.y),
+                        static_cast<float>(in.w), static_cast<float>(in.h)};
+        src = SDL_Rect{in.x - t->kept.x, in.y - t->kept.y, in.w, in.h};
+      } else if (!UntrimForDrawing(q->texture, *t)) {
+        return;
+      }
+      tex = t->sdl;
+    }
     uint32_t col = c[0].color;
     SDL_SetTextureColorMod(tex, static_cast<Uint8>(col >> 16), static_cast<Uint8>(col >> 8),
                            static_cast<Uint8>(col));
@@ -584,6 +666,10 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
       SDL_RenderCopyExF(g_screen.renderer, tex, &src, &dst, 0.0, nullptr,
                         static_cast<SDL_RendererFlip>(flip));
     return;
+  }
+  if (t && IsTrimmed(*t)) {
+    if (!UntrimForDrawing(q->texture, *t)) return;
+    tex = t->sdl;
   }
   ClearIfPending();
   SDL_SetTextureColorMod(tex, 255, 255, 255);
