@@ -117,15 +117,14 @@ SDL_Rect VisibleBox(const Texture& t) {
 
 bool IsTrimmed(const Texture& t) { return t.kept.w != t.width || t.kept.h != t.height; }
 
-// A trimmed picture drawn scaled, flipped or bent needs its margins back: the
-// kept part is copied into a transparent texture of the whole picture's size,
-// which then stays.
-bool Untrim(Texture& t) {
+// A trimmed picture drawn scaled, flipped or bent is drawn from a copy with
+// its margins back, made for that drawing: the kept part copied into a
+// transparent texture of the whole picture's size.
+SDL_Texture* WholeCopy(const Texture& t) {
   SDL_Renderer* r = g_screen.renderer;
   SDL_Texture* whole = SDL_CreateTexture(r, kBlendFormat, SDL_TEXTUREACCESS_TARGET, t.width, t.height);
-  if (!whole) return false;
+  if (!whole) return nullptr;
   SDL_SetRenderTarget(r, whole);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
   SDL_RenderClear(r);
   SDL_SetTextureColorMod(t.sdl, 255, 255, 255);
@@ -133,12 +132,16 @@ bool Untrim(Texture& t) {
   SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(r, t.sdl, nullptr, &t.kept);
   SDL_SetRenderTarget(r, g_screen.target);
-  SDL_DestroyTexture(t.sdl);
-  SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND);
-  t.sdl = whole;
-  t.kept = SDL_Rect{0, 0, t.width, t.height};
-  return true;
+  return whole;
 }
+
+// Destroyed once its drawing is queued: SDL runs what is queued first.
+struct TransientTexture {
+  SDL_Texture* sdl = nullptr;
+  ~TransientTexture() {
+    if (sdl) SDL_DestroyTexture(sdl);
+  }
+};
 
 // Pixels that can be decoded again are not kept beside SDL's.
 void DropPixelsIfRemakeable(Texture& t) {
@@ -415,18 +418,10 @@ bool DrawFaded(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, uint
   return true;
 }
 
-// Copies cached from the trimmed picture are in its kept part's places.
-bool UntrimForDrawing(TextureId id, Texture& t) {
-  for (auto it = g_cache.begin(); it != g_cache.end();) {
-    if (it->first.texture == id) {
-      if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
-      it = g_cache.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  std::erase_if(g_seen, [id](const auto& kv) { return kv.first.texture == id; });
-  return Untrim(t);
+// Whether a scaled copy of this drawing is cached already (see above).
+bool IsCached(TextureId id, const SDL_Rect& src, const SDL_FRect& dst, uint32_t col) {
+  return g_cache.count(CacheKey{id, src.x, src.y, src.w, src.h, static_cast<int>(dst.w),
+                                static_cast<int>(dst.h), col}) != 0;
 }
 
 // The scene's clear to black waits for the first drawing: an opaque
@@ -602,6 +597,7 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
   const QuadCorner* c = d.corner;
   int tw = t ? t->width : 1;
   int th = t ? t->height : 1;
+  TransientTexture whole;
   bool oneColour = c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color;
   bool upright = c[0].rhw == c[1].rhw && c[0].rhw == c[2].rhw && c[0].rhw == c[3].rhw &&
                  c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
@@ -635,10 +631,12 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
                         static_cast<float>(static_cast<int>(dst.y) + in.y - src.y),
                         static_cast<float>(in.w), static_cast<float>(in.h)};
         src = SDL_Rect{in.x - t->kept.x, in.y - t->kept.y, in.w, in.h};
-      } else if (!UntrimForDrawing(q->texture, *t)) {
-        return;
+        tex = t->sdl;
+      } else if (flip != SDL_FLIP_NONE || !IsCached(q->texture, src, dst, c[0].color)) {
+        whole.sdl = WholeCopy(*t);
+        if (!whole.sdl) return;
+        tex = whole.sdl;
       }
-      tex = t->sdl;
     }
     uint32_t col = c[0].color;
     SDL_SetTextureColorMod(tex, static_cast<Uint8>(col >> 16), static_cast<Uint8>(col >> 8),
@@ -668,8 +666,9 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
     return;
   }
   if (t && IsTrimmed(*t)) {
-    if (!UntrimForDrawing(q->texture, *t)) return;
-    tex = t->sdl;
+    whole.sdl = WholeCopy(*t);
+    if (!whole.sdl) return;
+    tex = whole.sdl;
   }
   ClearIfPending();
   SDL_SetTextureColorMod(tex, 255, 255, 255);

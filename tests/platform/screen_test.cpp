@@ -143,7 +143,8 @@ TEST_F(ScreenTest, ScaledTintedPicturesFollowTheirTintSizeAndAlphaFrameAfterFram
 // A picture with wide see-through margins is kept without them; drawn, it
 // must give exactly what its visible part gives drawn alone at the same
 // place: at whole and fractional (also negative) places, tinted, faded, cut
-// by its source rectangle and doubled in size.
+// by its source rectangle, doubled in size (frame after frame, so also from
+// the cached copy) and mirrored.
 TEST_F(ScreenTest, PicturesWithSeeThroughMarginsDrawLikeTheirVisiblePart) {
   // Visible part: 6 x 5 of mixed colours and alphas, none wholly see-through
   // on its edges; the whole picture puts it at (9, 7) in 24 x 20.
@@ -175,6 +176,7 @@ TEST_F(ScreenTest, PicturesWithSeeThroughMarginsDrawLikeTheirVisiblePart) {
     uint32_t colour;
     int alpha;
     int u0, v0, u1, v1;  // the source rectangle in the whole picture's pixels
+    bool mirrored = false;  // the visible part lies in the middle across, so it stays in place
   } cases[] = {
       {"plain", 10, 12, 1, 0xFFFFFF, 255, 0, 0, 24, 20},
       {"fractional place", 10.5f, 12.25f, 1, 0xFFFFFF, 255, 0, 0, 24, 20},
@@ -184,9 +186,12 @@ TEST_F(ScreenTest, PicturesWithSeeThroughMarginsDrawLikeTheirVisiblePart) {
       {"cut into the visible part", 40, 30, 1, 0xFFFFFF, 255, 11, 2, 24, 10},
       {"cut to the margin alone", 40, 30, 1, 0xFFFFFF, 255, 0, 0, 8, 20},
       {"doubled", 20, 10, 2, 0xFFFFFF, 255, 0, 0, 24, 20},
+      {"doubled and tinted", 20, 10, 2, 0x40FF80, 200, 0, 0, 24, 20},
+      {"mirrored", 70, 40, 1, 0xFFFFFF, 255, 0, 0, 24, 20, true},
   };
   auto draw = [](TextureId tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                 float v1, uint32_t colour, int alpha) {
+                 float v1, uint32_t colour, int alpha, bool mirrored) {
+    if (mirrored) std::swap(u0, u1);
     QuadId q = CreateQuad(tex);
     SetQuadCorners(q, x0, y0, 1, x1, y0, 1, x1, y1, 1, x0, y1, 1);
     QuadCorner* c = FindQuad(q)->corner;
@@ -202,7 +207,7 @@ TEST_F(ScreenTest, PicturesWithSeeThroughMarginsDrawLikeTheirVisiblePart) {
     std::vector<uint8_t> frames;
     for (int frame = 0; frame < 3; ++frame) {  // later frames draw from cached copies
       BeginScene();
-      draw(below, 0, 0, 128, 64, 0, 0, 1, 1, 0xFFFFFF, 255);
+      draw(below, 0, 0, 128, 64, 0, 0, 1, 1, 0xFFFFFF, 255, false);
       drawOver();
       Image img;
       EXPECT_TRUE(ReadScreen(img));
@@ -214,7 +219,7 @@ TEST_F(ScreenTest, PicturesWithSeeThroughMarginsDrawLikeTheirVisiblePart) {
     SCOPED_TRACE(k.what);
     const auto got = shot([&] {
       draw(whole, k.x, k.y, k.x + (k.u1 - k.u0) * k.scale, k.y + (k.v1 - k.v0) * k.scale, k.u0 / 24.0f,
-           k.v0 / 20.0f, k.u1 / 24.0f, k.v1 / 20.0f, k.colour, k.alpha);
+           k.v0 / 20.0f, k.u1 / 24.0f, k.v1 / 20.0f, k.colour, k.alpha, k.mirrored);
     });
     // The visible part's share of the source rectangle, at its place.
     const int u0 = std::max(k.u0, 9), v0 = std::max(k.v0, 7), u1 = std::min(k.u1, 15), v1 = std::min(k.v1, 12);
@@ -223,7 +228,7 @@ TEST_F(ScreenTest, PicturesWithSeeThroughMarginsDrawLikeTheirVisiblePart) {
       if (u0 >= u1 || v0 >= v1) return;
       draw(alone, px + (u0 - k.u0) * k.scale, py + (v0 - k.v0) * k.scale, px + (u1 - k.u0) * k.scale,
            py + (v1 - k.v0) * k.scale, (u0 - 9) / 6.0f, (v0 - 7) / 5.0f, (u1 - 9) / 6.0f, (v1 - 7) / 5.0f,
-           k.colour, k.alpha);
+           k.colour, k.alpha, k.mirrored);
     });
     size_t diff = 0;
     while (diff < got.size() && got[diff] == want[diff]) ++diff;
