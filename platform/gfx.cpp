@@ -97,18 +97,31 @@ bool Reload(Texture& t) {
 // The smallest box around the pixels that are not wholly transparent (one
 // pixel where there are none); the picture's own size when that saves little.
 SDL_Rect VisibleBox(const Texture& t) {
-  int x0 = t.width, y0 = t.height, x1 = -1, y1 = -1;
-  for (int y = 0; y < t.height; ++y) {
-    const uint8_t* row = t.argb.data() + static_cast<size_t>(y) * t.width * 4;
-    for (int x = 0; x < t.width; ++x) {
-      if (row[x * 4 + 3] == 0) continue;
-      x0 = std::min(x0, x);
-      x1 = std::max(x1, x);
-      y0 = std::min(y0, y);
-      y1 = std::max(y1, y);
-    }
+  auto alpha = [&](int x, int y) { return t.argb[(static_cast<size_t>(y) * t.width + x) * 4 + 3]; };
+  auto rowSeen = [&](int y) {
+    for (int x = 0; x < t.width; ++x)
+      if (alpha(x, y)) return true;
+    return false;
+  };
+  // From each edge inwards only as far as the first visible pixel: most
+  // pictures show one near every edge, and are not read through.
+  int y0 = 0, y1 = t.height - 1;
+  while (y0 < t.height && !rowSeen(y0)) ++y0;
+  if (y0 == t.height) return SDL_Rect{0, 0, 1, 1};
+  while (!rowSeen(y1)) --y1;
+  int x0 = t.width, x1 = -1;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = 0; x < x0; ++x)
+      if (alpha(x, y)) {
+        x0 = x;
+        break;
+      }
+    for (int x = t.width - 1; x > x1; --x)
+      if (alpha(x, y)) {
+        x1 = x;
+        break;
+      }
   }
-  if (x1 < 0) return SDL_Rect{0, 0, 1, 1};
   const SDL_Rect box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
   if (static_cast<int64_t>(box.w) * box.h * 4 > static_cast<int64_t>(t.width) * t.height * 3)
     return SDL_Rect{0, 0, t.width, t.height};
