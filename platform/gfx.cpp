@@ -36,6 +36,10 @@ struct Texture {
   // is made from them; then only kept when there is no file to read again.
   std::vector<uint8_t> argb;
   SDL_Texture* sdl = nullptr;
+  // The part of the picture `sdl` holds: on the software renderer a picture
+  // with wholly transparent margins keeps only what lies inside them (the
+  // ladder's steps are a small lit strip on a picture of the whole ladder).
+  SDL_Rect kept{0, 0, 0, 0};
   bool opaque = false;  // every pixel's alpha is 255
   // Where the picture is read again when a later screen must make it anew,
   // and what a failure there says; without a file, the encoded picture it
@@ -90,6 +94,68 @@ bool Reload(Texture& t) {
   return false;
 }
 
+// The smallest box around the pixels that are not wholly transparent (one
+// pixel where there are none); the picture's own size when that saves little.
+SDL_Rect VisibleBox(const Texture& t) {
+  auto alpha = [&](int x, int y) { return t.argb[(static_cast<size_t>(y) * t.width + x) * 4 + 3]; };
+  auto rowSeen = [&](int y) {
+    for (int x = 0; x < t.width; ++x)
+      if (alpha(x, y)) return true;
+    return false;
+  };
+  // From each edge inwards only as far as the first visible pixel: most
+  // pictures show one near every edge, and are not read through.
+  int y0 = 0, y1 = t.height - 1;
+  while (y0 < t.height && !rowSeen(y0)) ++y0;
+  if (y0 == t.height) return SDL_Rect{0, 0, 1, 1};
+  while (!rowSeen(y1)) --y1;
+  int x0 = t.width, x1 = -1;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = 0; x < x0; ++x)
+      if (alpha(x, y)) {
+        x0 = x;
+        break;
+      }
+    for (int x = t.width - 1; x > x1; --x)
+      if (alpha(x, y)) {
+        x1 = x;
+        break;
+      }
+  }
+  const SDL_Rect box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  if (static_cast<int64_t>(box.w) * box.h * 4 > static_cast<int64_t>(t.width) * t.height * 3)
+    return SDL_Rect{0, 0, t.width, t.height};
+  return box;
+}
+
+bool IsTrimmed(const Texture& t) { return t.kept.w != t.width || t.kept.h != t.height; }
+
+// A trimmed picture drawn scaled, flipped or bent is drawn from a copy with
+// its margins back, made for that drawing: the kept part copied into a
+// transparent texture of the whole picture's size.
+SDL_Texture* WholeCopy(const Texture& t) {
+  SDL_Renderer* r = g_screen.renderer;
+  SDL_Texture* whole = SDL_CreateTexture(r, kBlendFormat, SDL_TEXTUREACCESS_TARGET, t.width, t.height);
+  if (!whole) return nullptr;
+  SDL_SetRenderTarget(r, whole);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderClear(r);
+  SDL_SetTextureColorMod(t.sdl, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.sdl, 255);
+  SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r, t.sdl, nullptr, &t.kept);
+  SDL_SetRenderTarget(r, g_screen.target);
+  return whole;
+}
+
+// Destroyed once its drawing is queued: SDL runs what is queued first.
+struct TransientTexture {
+  SDL_Texture* sdl = nullptr;
+  ~TransientTexture() {
+    if (sdl) SDL_DestroyTexture(sdl);
+  }
+};
+
 // Pixels that can be decoded again are not kept beside SDL's.
 void DropPixelsIfRemakeable(Texture& t) {
   if (t.sdl && (!t.file.empty() || !t.encoded.empty())) std::vector<uint8_t>().swap(t.argb);
@@ -106,10 +172,12 @@ Texture* OnScreen(TextureId id) {
     // SDL's plain and SIMD blitters; the others in the format of its fast
     // per-pixel blending.
     const Uint32 format = t.opaque ? g_screen.format : kBlendFormat;
-    t.sdl = SDL_CreateTexture(g_screen.renderer, format, SDL_TEXTUREACCESS_STATIC, t.width,
-                              t.height);
+    t.kept = t.opaque || !g_screen.software ? SDL_Rect{0, 0, t.width, t.height} : VisibleBox(t);
+    t.sdl = SDL_CreateTexture(g_screen.renderer, format, SDL_TEXTUREACCESS_STATIC, t.kept.w,
+                              t.kept.h);
     if (!t.sdl) return nullptr;
-    SDL_UpdateTexture(t.sdl, nullptr, t.argb.data(), t.width * 4);
+    const size_t first = (static_cast<size_t>(t.kept.y) * t.width + t.kept.x) * 4;
+    SDL_UpdateTexture(t.sdl, nullptr, t.argb.data() + first, t.width * 4);
     SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
     DropPixelsIfRemakeable(t);
   }
@@ -363,6 +431,12 @@ bool DrawFaded(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, uint
   return true;
 }
 
+// Whether a scaled copy of this drawing is cached already (see above).
+bool IsCached(TextureId id, const SDL_Rect& src, const SDL_FRect& dst, uint32_t col) {
+  return g_cache.count(CacheKey{id, src.x, src.y, src.w, src.h, static_cast<int>(dst.w),
+                                static_cast<int>(dst.h), col}) != 0;
+}
+
 // The scene's clear to black waits for the first drawing: an opaque
 // picture over the whole screen (the background) leaves nothing of it.
 bool g_clearPending = false;
@@ -530,12 +604,13 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
   }
   if (g_drawHook) g_drawHook(d);
   if (!g_screen.renderer || (alpha & 0xFF) == 0) return;
-  const Texture* t = q->texture ? OnScreen(q->texture) : nullptr;
+  Texture* t = q->texture ? OnScreen(q->texture) : nullptr;
   SDL_Texture* tex = q->texture ? (t ? t->sdl : nullptr) : g_screen.white;
   if (!tex) return;
   const QuadCorner* c = d.corner;
   int tw = t ? t->width : 1;
   int th = t ? t->height : 1;
+  TransientTexture whole;
   bool oneColour = c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color;
   bool upright = c[0].rhw == c[1].rhw && c[0].rhw == c[2].rhw && c[0].rhw == c[3].rhw &&
                  c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
@@ -558,6 +633,24 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
     int flip = SDL_FLIP_NONE;
     if ((c[1].x < c[0].x) != (c[1].u < c[0].u)) flip |= SDL_FLIP_HORIZONTAL;
     if ((c[2].y < c[0].y) != (c[2].v < c[0].v)) flip |= SDL_FLIP_VERTICAL;
+    if (t && IsTrimmed(*t)) {
+      if (flip == SDL_FLIP_NONE && static_cast<int>(dst.w) == src.w &&
+          static_cast<int>(dst.h) == src.h) {
+        // Only the kept part, at the whole pixels the full picture's would
+        // have had: what lies outside it is transparent and changes nothing.
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&src, &t->kept, &in)) return;
+        dst = SDL_FRect{static_cast<float>(static_cast<int>(dst.x) + in.x - src.x),
+                        static_cast<float>(static_cast<int>(dst.y) + in.y - src.y),
+                        static_cast<float>(in.w), static_cast<float>(in.h)};
+        src = SDL_Rect{in.x - t->kept.x, in.y - t->kept.y, in.w, in.h};
+        tex = t->sdl;
+      } else if (flip != SDL_FLIP_NONE || !IsCached(q->texture, src, dst, c[0].color)) {
+        whole.sdl = WholeCopy(*t);
+        if (!whole.sdl) return;
+        tex = whole.sdl;
+      }
+    }
     uint32_t col = c[0].color;
     SDL_SetTextureColorMod(tex, static_cast<Uint8>(col >> 16), static_cast<Uint8>(col >> 8),
                            static_cast<Uint8>(col));
@@ -584,6 +677,11 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
       SDL_RenderCopyExF(g_screen.renderer, tex, &src, &dst, 0.0, nullptr,
                         static_cast<SDL_RendererFlip>(flip));
     return;
+  }
+  if (t && IsTrimmed(*t)) {
+    whole.sdl = WholeCopy(*t);
+    if (!whole.sdl) return;
+    tex = whole.sdl;
   }
   ClearIfPending();
   SDL_SetTextureColorMod(tex, 255, 255, 255);

@@ -96,6 +96,9 @@ bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pcm, 
   rate = static_cast<int>(info->rate);
   channels = info->channels;
   const uint64_t bytesPerFrame = static_cast<uint64_t>(channels) * 2;
+  // The declared length at once: grown by doubling, the samples would keep up
+  // to as much again in spare room for the game's whole life.
+  pcm.reserve(static_cast<size_t>(static_cast<uint64_t>(frames) * bytesPerFrame));
   char buf[4096];
   int section = 0;
   for (;;) {
@@ -169,15 +172,16 @@ int32_t LoadSoundFile(int32_t number, const std::string& path) {
     return 0;
   Sound s;
   if (cvt.needed) {
+    // Converted in place, in room for the largest step; what the result does
+    // not use is given back.
     cvt.len = static_cast<int>(pcm.size());
-    s.pcm.resize(static_cast<size_t>(cvt.len) * cvt.len_mult);
-    std::memcpy(s.pcm.data(), pcm.data(), pcm.size());
-    cvt.buf = s.pcm.data();
+    pcm.resize(static_cast<size_t>(cvt.len) * cvt.len_mult);
+    cvt.buf = pcm.data();
     if (SDL_ConvertAudio(&cvt) != 0) return 0;
-    s.pcm.resize(static_cast<size_t>(cvt.len_cvt));
-  } else {
-    s.pcm = std::move(pcm);
+    pcm.resize(static_cast<size_t>(cvt.len_cvt));
+    pcm.shrink_to_fit();
   }
+  s.pcm = std::move(pcm);
   Sound& stored = g_sounds.emplace_back();
   if (number < 0) {
     number = g_table.PutUnnumbered(&stored);

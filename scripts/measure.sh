@@ -19,7 +19,11 @@ data=${ZV_DATA:-$PWD/build/data}
 unset DISPLAY
 source "$(dirname "$0")/display.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# Kept beside display.sh's own (which ends the Xvfb), not in its place.
+prev=$(trap -p EXIT)
+prev=${prev#trap -- \'}
+prev=${prev%\' EXIT}
+trap "rm -rf \"\$work\"; $prev" EXIT
 hz=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include <SDL.h>
@@ -136,6 +138,106 @@ TEST_F(ScreenTest, ScaledTintedPicturesFollowTheirTintSizeAndAlphaFrameAfterFram
     }
     EXPECT_EQ(At(4, 14), 0u) << "the texture's see-through row stays see-through";
   }
+}
+
+// A picture with wide see-through margins is kept without them; drawn, it
+// must give exactly what its visible part gives drawn alone at the same
+// place: at whole and fractional (also negative) places, tinted, faded, cut
+// by its source rectangle, doubled in size (frame after frame, so also from
+// the cached copy) and mirrored.
+TEST_F(ScreenTest, PicturesWithSeeThroughMarginsDrawLikeTheirVisiblePart) {
+  // Visible part: 6 x 5 of mixed colours and alphas, none wholly see-through
+  // on its edges; the whole picture puts it at (9, 7) in 24 x 20.
+  auto part = [](int x, int y) {
+    return std::array<uint8_t, 4>{static_cast<uint8_t>(40 * x + 7), static_cast<uint8_t>(50 * y + 3),
+                                  static_cast<uint8_t>(90 + 11 * x * y), static_cast<uint8_t>(60 + 30 * ((x + y) % 7))};
+  };
+  auto picture = [&](int w, int h, int ox, int oy) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 6; ++x)
+        std::memcpy(&img.rgba[((static_cast<size_t>(y + oy)) * w + x + ox) * 4], part(x, y).data(), 4);
+    return CreateTexture(img);
+  };
+  const TextureId whole = picture(24, 20, 9, 7), alone = picture(6, 5, 0, 0);
+  Image ground;  // an opaque pattern below, so that every blend shows
+  ground.width = 128;
+  ground.height = 64;
+  ground.rgba.resize(128 * 64 * 4);
+  for (size_t i = 0; i < ground.rgba.size(); ++i) ground.rgba[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(i * 37 % 251);
+  const TextureId below = CreateTexture(ground);
+
+  struct Case {
+    const char* what;
+    float x, y, scale;
+    uint32_t colour;
+    int alpha;
+    int u0, v0, u1, v1;  // the source rectangle in the whole picture's pixels
+    bool mirrored = false;  // the visible part lies in the middle across, so it stays in place
+  } cases[] = {
+      {"plain", 10, 12, 1, 0xFFFFFF, 255, 0, 0, 24, 20},
+      {"fractional place", 10.5f, 12.25f, 1, 0xFFFFFF, 255, 0, 0, 24, 20},
+      {"negative fractional place", -0.5f, -0.25f, 1, 0xFFFFFF, 255, 0, 0, 24, 20},
+      {"tinted", 30, 5, 1, 0x80C040, 255, 0, 0, 24, 20},
+      {"faded", 50, 20, 1, 0xFFFFFF, 100, 0, 0, 24, 20},
+      {"cut into the visible part", 40, 30, 1, 0xFFFFFF, 255, 11, 2, 24, 10},
+      {"cut to the margin alone", 40, 30, 1, 0xFFFFFF, 255, 0, 0, 8, 20},
+      {"doubled", 20, 10, 2, 0xFFFFFF, 255, 0, 0, 24, 20},
+      {"doubled and tinted", 20, 10, 2, 0x40FF80, 200, 0, 0, 24, 20},
+      {"mirrored", 70, 40, 1, 0xFFFFFF, 255, 0, 0, 24, 20, true},
+  };
+  auto draw = [](TextureId tex, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                 float v1, uint32_t colour, int alpha, bool mirrored) {
+    if (mirrored) std::swap(u0, u1);
+    QuadId q = CreateQuad(tex);
+    SetQuadCorners(q, x0, y0, 1, x1, y0, 1, x1, y1, 1, x0, y1, 1);
+    QuadCorner* c = FindQuad(q)->corner;
+    for (int i = 0; i < 4; ++i) c[i].color = colour;
+    c[0].u = c[2].u = u0;
+    c[1].u = c[3].u = u1;
+    c[0].v = c[1].v = v0;
+    c[2].v = c[3].v = v1;
+    DrawQuad(q, 0, 0, alpha);
+    FreeQuad(q);
+  };
+  auto shot = [&](auto drawOver) {
+    std::vector<uint8_t> frames;
+    for (int frame = 0; frame < 3; ++frame) {  // later frames draw from cached copies
+      BeginScene();
+      draw(below, 0, 0, 128, 64, 0, 0, 1, 1, 0xFFFFFF, 255, false);
+      drawOver();
+      Image img;
+      EXPECT_TRUE(ReadScreen(img));
+      frames.insert(frames.end(), img.rgba.begin(), img.rgba.end());
+    }
+    return frames;
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const auto got = shot([&] {
+      draw(whole, k.x, k.y, k.x + (k.u1 - k.u0) * k.scale, k.y + (k.v1 - k.v0) * k.scale, k.u0 / 24.0f,
+           k.v0 / 20.0f, k.u1 / 24.0f, k.v1 / 20.0f, k.colour, k.alpha, k.mirrored);
+    });
+    // The visible part's share of the source rectangle, at its place.
+    const int u0 = std::max(k.u0, 9), v0 = std::max(k.v0, 7), u1 = std::min(k.u1, 15), v1 = std::min(k.v1, 12);
+    const float px = k.scale == 1 ? std::trunc(k.x) : k.x, py = k.scale == 1 ? std::trunc(k.y) : k.y;
+    const auto want = shot([&] {
+      if (u0 >= u1 || v0 >= v1) return;
+      draw(alone, px + (u0 - k.u0) * k.scale, py + (v0 - k.v0) * k.scale, px + (u1 - k.u0) * k.scale,
+           py + (v1 - k.v0) * k.scale, (u0 - 9) / 6.0f, (v0 - 7) / 5.0f, (u1 - 9) / 6.0f, (v1 - 7) / 5.0f,
+           k.colour, k.alpha, k.mirrored);
+    });
+    size_t diff = 0;
+    while (diff < got.size() && got[diff] == want[diff]) ++diff;
+    EXPECT_TRUE(got == want) << "first difference at frame " << diff / (128 * 64 * 4) << ", pixel ("
+                             << diff / 4 % 128 << ", " << diff / 4 / 128 % 64 << ")";
+  }
+  FreeTexture(whole);
+  FreeTexture(alone);
+  FreeTexture(below);
 }
 
 // Only the screen keeps the pixels of a picture decoded from a file's bytes;
