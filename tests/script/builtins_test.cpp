@@ -22,6 +22,20 @@ class Builtins : public test::ScriptTest {
   void Check(const EvalCase (&cases)[N]) {
     Check(cases, cases + N);
   }
+  // Compiles and runs `source` in `scope`'s variables; a compile error as text.
+  static std::string RunIn(ScriptRecord* scope, const std::string& source) {
+    ScriptRecord* r = CompileScript(-1, source, kShareParentMap | kShareParentMemory, scope);
+    if (!r) return "error: " + GetLastScriptError();
+    std::string out = RunScript(r, nullptr, 0, 0);
+    FreeScript(r);
+    return out;
+  }
+  // `form` with every two-letter key replaced by its text.
+  static std::string Fill(std::string form, std::initializer_list<std::pair<const char*, std::string>> keys) {
+    for (const auto& [key, value] : keys)
+      for (size_t at; (at = form.find(key)) != std::string::npos;) form.replace(at, 2, value);
+    return form;
+  }
 };
 
 TEST_F(Builtins, LiteralsAndPrecedence) {
@@ -236,13 +250,7 @@ TEST_F(Builtins, OperandsReadInPlaceGiveWhatTheirEvaluatorsGive) {
   ASSERT_NE(scope, nullptr);
   SetVariableFromText(scope, "li", "-7", nullptr);
   SetVariableFromText(scope, "lf", "2.5", nullptr);
-  auto run = [&](const std::string& source) {
-    ScriptRecord* r = CompileScript(-1, source, kShareParentMap | kShareParentMemory, scope);
-    if (!r) return "error: " + GetLastScriptError();
-    std::string out = RunScript(r, nullptr, 0, 0);
-    FreeScript(r);
-    return out;
-  };
+  auto run = [&](const std::string& source) { return RunIn(scope, source); };
   struct Operand {
     const char* text;
     bool isFloat;
@@ -262,10 +270,8 @@ TEST_F(Builtins, OperandsReadInPlaceGiveWhatTheirEvaluatorsGive) {
       "(c = 0; ri = 0; While(c < 3, ri = ri + Mod(%a %o %b, 5); c = c + 1)) + ri",
       "(x = 0; While(x < 3 & %a %o %b, x = x + 1)) + x",
   };
-  auto fill = [](std::string form, const std::string& a, const std::string& o, const std::string& b) {
-    for (auto [key, value] : {std::pair{"%a", &a}, {"%o", &o}, {"%b", &b}})
-      for (size_t at; (at = form.find(key)) != std::string::npos;) form.replace(at, 2, *value);
-    return form;
+  auto fill = [](const std::string& form, const std::string& a, const std::string& o, const std::string& b) {
+    return Fill(form, {{"%a", a}, {"%o", o}, {"%b", b}});
   };
   for (const char* form : forms)
     for (const char* op : ops)
@@ -286,13 +292,7 @@ TEST_F(Builtins, TextsReadInPlaceGiveWhatTheirEvaluatorsGive) {
   ASSERT_NE(scope, nullptr);
   SetVariableFromText(scope, "lt", "ab", nullptr);
   SetVariableFromText(scope, "ln", "3", nullptr);
-  auto run = [&](const std::string& source) {
-    ScriptRecord* r = CompileScript(-1, source, kShareParentMap | kShareParentMemory, scope);
-    if (!r) return "error: " + GetLastScriptError();
-    std::string out = RunScript(r, nullptr, 0, 0);
-    FreeScript(r);
-    return out;
-  };
+  auto run = [&](const std::string& source) { return RunIn(scope, source); };
   const char* texts[] = {"'ab'", "''", "List('p', 'q', 'r')", "lt", "gt", "t", "s"};
   const char* numbers[] = {"2", "0", "-1", "ln", "gn", "i"};
   const char* forms[] = {
@@ -301,10 +301,8 @@ TEST_F(Builtins, TextsReadInPlaceGiveWhatTheirEvaluatorsGive) {
       "%t + %u", "rt = %t", "If(%n, rt = %t, rt = %u) + rt", "%t + (rt = %u) + rt", "List(%t, %n, %u)",
       "(rn = 0; While(rn < 3, rt = rt + %t; rn = rn + 1)) + Length(rt)",
   };
-  auto fill = [](std::string form, const std::string& t, const std::string& u, const std::string& n) {
-    for (auto [key, value] : {std::pair{"%t", &t}, {"%u", &u}, {"%n", &n}})
-      for (size_t at; (at = form.find(key)) != std::string::npos;) form.replace(at, 2, *value);
-    return form;
+  auto fill = [](const std::string& form, const std::string& t, const std::string& u, const std::string& n) {
+    return Fill(form, {{"%t", t}, {"%u", u}, {"%n", n}});
   };
   auto asCall = [](const char* prefix, const std::string& v) { return std::string(prefix) + v + ")"; };
   for (const char* form : forms)
