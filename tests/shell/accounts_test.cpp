@@ -150,6 +150,17 @@ class AccountsTest : public ::testing::Test {
     for (int i = 0; i < 100 && Game.PendingWin == 0; ++i) game.Frame(kPass);
     ASSERT_GT(Game.PendingWin, 0);
   }
+  // Three 6s on the middle row win 0.10, which Return puts on step 1.
+  void EnterTheLadderWithATenWin() {
+    const int32_t grid[kCellCount] = {0, 6, 7, 1, 6, 8, 2, 6, 9, 3, 1, 1, 4, 2, 3};
+    LandNext(grid);
+    Press(plat::KeySpace);
+    RunUntilIdle();
+    RunFor(200);
+    ASSERT_EQ(Game.PendingWin, 10);
+    Press(plat::KeyReturn);
+    ASSERT_EQ(RiskLadder.LadderActive, 1);
+  }
 
   static constexpr uint32_t kPass = 50;
   GameHarness game;
@@ -342,15 +353,7 @@ TEST_F(AccountsTest, AfterAGambleControlOneFollowsWhatIsLeft) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    // Three 6s on the middle row: 0.10, which starts on step 1.
-    const int32_t grid[kCellCount] = {0, 6, 7, 1, 6, 8, 2, 6, 9, 3, 1, 1, 4, 2, 3};
-    LandNext(grid);
-    Press(plat::KeySpace);
-    RunUntilIdle();
-    RunFor(200);
-    ASSERT_EQ(Game.PendingWin, 10);
-    Press(plat::KeyReturn);
-    ASSERT_EQ(RiskLadder.LadderActive, 1);
+    ASSERT_NO_FATAL_FAILURE(EnterTheLadderWithATenWin());
     if (c.timeOut) {
       RunFor(8000);
     } else {
@@ -636,15 +639,7 @@ TEST_F(AccountsTest, AQuitBanksWhatTheRunWon) {
 // One key press, one action: the Return that confirms the high-score name
 // (here refused for its length) does not also move the ladder.
 TEST_F(AccountsTest, AReturnThatConfirmsTheNameMovesNoStep) {
-  // Three 6s on the middle row: 0.10, which starts on step 1.
-  const int32_t grid[kCellCount] = {0, 6, 7, 1, 6, 8, 2, 6, 9, 3, 1, 1, 4, 2, 3};
-  LandNext(grid);
-  Press(plat::KeySpace);
-  RunUntilIdle();
-  RunFor(200);
-  ASSERT_EQ(Game.PendingWin, 10);
-  Press(plat::KeyReturn);
-  ASSERT_EQ(RiskLadder.LadderActive, 1);
+  ASSERT_NO_FATAL_FAILURE(EnterTheLadderWithATenWin());
   ASSERT_EQ(RiskLadder.HeldStep, 1);
 
   Game.NetworkAvailable = 0;  // the list stays closed; Return and Quit show
