@@ -30,6 +30,7 @@
 #include "shell/loop.h"
 #include "slot/paylines.h"
 #include "slot/risk_ladder.h"
+#include "slot/state.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -155,7 +156,7 @@ void WriteShots(zv::GameHarness& g, const std::string& folder) {
   for (int spin = 0; spin < 100; ++spin) {
     Press(g, plat::KeySpace);
     for (int i = 0; i < 600 && GameState == kStateSpinning; ++i) g.Frame();
-    if (!Paylines.Empty()) break;
+    if (!SlotLines.Paylines.Empty()) break;
   }
   for (int i = 0; i < 20; ++i) g.Frame();
   WriteShot(folder, "line_win");

@@ -26,6 +26,7 @@
 #include "slot/spin_end.h"
 #include "slot/win_effects.h"
 #include "slot/win_lines.h"
+#include "slot/state.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void Frame() {
   UpdateBet();
   if (GameState == kStateSpinning) MoveReels();
   if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) StepReelOverlays();
-  if (!FeatureAnimationShowing && ShowcaseActive == 0) PresentWinLines();
+  if (!SlotEffects.FeatureAnimationShowing && ShowcaseActive == 0) PresentWinLines();
   if (SpinFinished == 1) HandleSpinEnd();
   CheckFreeGamesEnd();
   Game.CountUpRunning = AdvanceWinCountUps();
@@ -103,7 +104,7 @@ void PlayOneSpin(Tally& t) {
     Frame();
   }
   // Feature animations end and the free-games end test runs.
-  while (!FeatureAnimations.empty()) Frame();
+  while (!SlotEffects.FeatureAnimations.empty()) Frame();
   Frame();
   const int64_t won = Game.TotalWon - totalWonBefore;
   t.won += won;
@@ -156,12 +157,12 @@ void BM_Level1Lines(benchmark::State& state) {
   SetUpGame(static_cast<int>(state.range(0)));
   int64_t won = 0, spins = 0;
   for (auto _ : state) {
-    for (auto& reel : Reels)
+    for (auto& reel : SlotReels.Reels)
       reel.Position = reel.RestPosition = -(SecureRandomUpTo(169) + 10) * ReelPitch();
     CollectVisibleSymbols();
     EvaluatePaylines();
     ShowSpinResultTexts();
-    for (auto& line : Paylines.Items()) PayUnpaidLine(line);
+    for (auto& line : SlotLines.Paylines.Items()) PayUnpaidLine(line);
     won += Game.PendingWin;
     Game.PendingWin = 0;
     ++spins;
@@ -170,7 +171,7 @@ void BM_Level1Lines(benchmark::State& state) {
     Game.FreeGamesAwarded = 0;
     Game.FreeGamesWin = 0;
     ClearWinState();
-    FloatingTexts.clear();
+    SlotEffects.FloatingTexts.clear();
   }
   const double staked = static_cast<double>(spins) * (Game.Bet + Game.ExtraWildStake);
   state.counters["return"] = staked ? won / staked : 0.0;

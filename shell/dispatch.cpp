@@ -8,6 +8,7 @@
 #include "shell/loop.h"
 #include "shell/settings_window.h"
 #include "slot/frame.h"
+#include "slot/state.h"
 
 namespace zv {
 
@@ -22,7 +23,7 @@ void ShowToggle(int32_t control, int32_t on) {
 }
 
 void SpinOrTake() {
-  if (RiskLadder.LadderActive == 1) {
+  if (SlotLadder.RiskLadder.LadderActive == 1) {
     StopRiskOrCollect();
   } else if (Game.PendingWin > 0) {
     CollectWin();
@@ -37,7 +38,7 @@ void SpinOrTake() {
 }
 
 void EnterOrGambleRiskLadder() {
-  if (RiskLadder.LadderActive == 0) {
+  if (SlotLadder.RiskLadder.LadderActive == 0) {
     EnterRiskLadder();
   } else {
     GambleRiskLadder();

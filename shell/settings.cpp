@@ -21,6 +21,7 @@
 #include "slot/effects.h"
 #include "slot/frame.h"
 #include "slot/hud.h"
+#include "slot/state.h"
 
 namespace zv {
 
@@ -145,10 +146,10 @@ int32_t LoadSettingsAndInitGame() {
 
   ApplyGameRecordStartValues(Game);  // the 1280 x 768 screen among them
   SetLayoutBoxes();
-  RiskLadder.RiskAllowed = 1;
-  RiskLadder.GambleTimeLeft = kGambleTimeMs;
-  RiskLadder.LadderX = 1000;
-  RiskLadder.LadderY = 140;
+  SlotLadder.RiskLadder.RiskAllowed = 1;
+  SlotLadder.RiskLadder.GambleTimeLeft = kGambleTimeMs;
+  SlotLadder.RiskLadder.LadderX = 1000;
+  SlotLadder.RiskLadder.LadderY = 140;
 
   InitInfoTicker(Game.ScreenWidth, Game.ScreenHeight);
   return 0;
@@ -156,18 +157,18 @@ int32_t LoadSettingsAndInitGame() {
 
 void SettleWinningsForShutdown() {
   auto finishCountUps = [] {
-    for (CounterAnimation& c : CounterAnimations)
+    for (CounterAnimation& c : SlotEffects.CounterAnimations)
       if (c.Target) AddToAmount(*c.Target, c.Rest);
-    CounterAnimations.clear();
+    SlotEffects.CounterAnimations.clear();
     Game.CountUpRunning = 0;
   };
   SettleSpinAtOnce();
   // A running gamble ends on the step it holds.
-  if (RiskLadder.LadderActive == 1) StopRiskOrCollect();
+  if (SlotLadder.RiskLadder.LadderActive == 1) StopRiskOrCollect();
   finishCountUps();
   // Lines not shown yet are paid as a take pays them, also while the paytable
   // page or the free games' award holds them back.
-  for (auto& line : Paylines.Items()) PayUnpaidLine(line);
+  for (auto& line : SlotLines.Paylines.Items()) PayUnpaidLine(line);
   finishCountUps();
   if (Game.PendingWin > 0) {
     AddToAmount(Game.FunMode == 1 ? Game.FunPoints : Game.Points, Game.PendingWin);

@@ -34,6 +34,7 @@
 #include "slot/showcase.h"
 #include "slot/win_effects.h"
 #include "slot/win_lines.h"
+#include "slot/state.h"
 
 namespace zv {
 namespace {
@@ -256,7 +257,7 @@ bool RunFrame() {
     DrawReelOverlays();
     StepReelOverlays();
   }
-  if (!FeatureAnimationShowing && ShowcaseActive == 0) PresentWinLines();
+  if (!SlotEffects.FeatureAnimationShowing && ShowcaseActive == 0) PresentWinLines();
   if (SpinFinished == 1) HandleSpinEnd();
   CheckFreeGamesEnd();
 
@@ -269,9 +270,9 @@ bool RunFrame() {
   const WinPresentationPicture winPicture = StepWinPresentation();
   DrawWinPresentation(winPicture);
   DrawParticles();
-  AdvanceFloatingTexts(FloatingTexts, FrameStep);
-  DrawFloatingTexts(FloatingTexts);
-  RetireFloatingTexts(FloatingTexts);
+  AdvanceFloatingTexts(SlotEffects.FloatingTexts, FrameStep);
+  DrawFloatingTexts(SlotEffects.FloatingTexts);
+  RetireFloatingTexts(SlotEffects.FloatingTexts);
   DrawSprite(kPointerGraphic, plat::ScreenMouseX(), plat::ScreenMouseY(), 255);
   plat::EndScene();
   plat::PresentScreen();

@@ -15,6 +15,7 @@
 #include "shell/base/game_record.h"
 #include "shell/base/settings_folder.h"
 #include "slot/spin.h"
+#include "slot/state.h"
 
 namespace zv {
 namespace {
@@ -75,14 +76,14 @@ void DrawTitleScreen() {
 
 void PlayTitleMusic() {
   if (!plat::IsSoundValid(kTitleMusic)) return;
-  MusicChannel = plat::PlaySoundChannel(kTitleMusic, plat::SoundOnce | plat::SoundNewChannel,
+  SlotSpin.MusicChannel = plat::PlaySoundChannel(kTitleMusic, plat::SoundOnce | plat::SoundNewChannel,
                                         Game.MusicVolume);
   do {
     plat::SleepMs(10);
     plat::ReadKeyboardState();
-    if (plat::IsKeyDown(plat::KeyEscape)) plat::StopSoundChannel(kTitleMusic, MusicChannel);
+    if (plat::IsKeyDown(plat::KeyEscape)) plat::StopSoundChannel(kTitleMusic, SlotSpin.MusicChannel);
     plat::PollWindowEvent();  // close requests included: the title runs to its end
-  } while (plat::GetSoundStatus(kTitleMusic, MusicChannel) == 1);
+  } while (plat::GetSoundStatus(kTitleMusic, SlotSpin.MusicChannel) == 1);
 }
 
 }  // namespace

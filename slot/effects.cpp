@@ -10,14 +10,9 @@
 #include "shell/base/layout.h"
 #include "slot/paylines.h"
 #include "slot/spin.h"
+#include "slot/state.h"
 
 namespace zv {
-
-std::vector<HighlightAnimation> SymbolAnimations;
-std::vector<HighlightAnimation> FeatureAnimations;
-std::vector<HighlightAnimation> RespinAnimations;
-std::vector<FloatingText> FloatingTexts;
-std::vector<CounterAnimation> CounterAnimations;
 
 namespace {
 
@@ -48,18 +43,18 @@ void AddAnimation(std::vector<HighlightAnimation>& list, int32_t startTime, int3
 
 void AddSymbolAnimation(int32_t startTime, int32_t frameCount, int32_t framesPerRow,
                         int32_t msPerFrame, int32_t graphic, int32_t x, int32_t y) {
-  AddAnimation(SymbolAnimations, startTime, frameCount, framesPerRow, msPerFrame, graphic, x, y);
+  AddAnimation(SlotEffects.SymbolAnimations, startTime, frameCount, framesPerRow, msPerFrame, graphic, x, y);
 }
 
 void AddFeatureAnimation(int32_t startTime, int32_t frameCount, int32_t framesPerRow,
                          int32_t msPerFrame, int32_t graphic, int32_t x, int32_t y) {
-  AddAnimation(FeatureAnimations, startTime, frameCount, framesPerRow, msPerFrame, graphic, x,
+  AddAnimation(SlotEffects.FeatureAnimations, startTime, frameCount, framesPerRow, msPerFrame, graphic, x,
                y);
 }
 
 void AddRespinAnimation(int32_t startTime, int32_t frameCount, int32_t framesPerRow,
                         int32_t msPerFrame, int32_t graphic, int32_t x, int32_t y) {
-  AddAnimation(RespinAnimations, startTime, frameCount, framesPerRow, msPerFrame, graphic, x, y);
+  AddAnimation(SlotEffects.RespinAnimations, startTime, frameCount, framesPerRow, msPerFrame, graphic, x, y);
 }
 
 int32_t AnimationFrame(const HighlightAnimation& a, int32_t now) {
@@ -96,7 +91,7 @@ void AddFloatingText(std::vector<FloatingText>& list, int32_t font, int32_t x, i
 }
 
 void AddResultText(const std::string& text, int32_t backingSprite) {
-  AddFloatingText(FloatingTexts, 8, Game.ScreenWidth / 2, Game.ScreenHeight / 2, text, 0xFFFFFF,
+  AddFloatingText(SlotEffects.FloatingTexts, 8, Game.ScreenWidth / 2, Game.ScreenHeight / 2, text, 0xFFFFFF,
                   1, 0.0f, 0, 1.5f, ClockNow(), 2.0f, backingSprite, 1);
 }
 
@@ -108,14 +103,14 @@ void StartCounterAnimation(int32_t& target, int32_t amount, int32_t durationMs) 
   c.Target = &target;
   c.Rest = amount;
   c.EndTime = static_cast<int32_t>(static_cast<uint32_t>(now) + static_cast<uint32_t>(durationMs));
-  for (const auto& other : CounterAnimations)
+  for (const auto& other : SlotEffects.CounterAnimations)
     c.EndTime = static_cast<int32_t>(static_cast<uint32_t>(c.EndTime) +
                                      static_cast<uint32_t>(TimeDiff(other.EndTime, now)));
-  CounterAnimations.push_back(c);
+  SlotEffects.CounterAnimations.push_back(c);
 }
 
 void AddToCount(int32_t& target, int32_t amount) {
-  for (auto& c : CounterAnimations) {
+  for (auto& c : SlotEffects.CounterAnimations) {
     if (c.Target != &target) continue;
     c.Amount += static_cast<float>(amount);
     c.Rest += amount;
@@ -126,21 +121,21 @@ void AddToCount(int32_t& target, int32_t amount) {
 
 int32_t RestCountingInto(const int32_t& target) {
   int64_t rest = 0;
-  for (const auto& c : CounterAnimations)
+  for (const auto& c : SlotEffects.CounterAnimations)
     if (c.Target == &target) rest += c.Rest;
   return static_cast<int32_t>(std::clamp<int64_t>(rest, INT32_MIN, INT32_MAX));
 }
 
 int32_t AdvanceCounterAnimations(int32_t& restOut) {
-  if (!CounterAnimations.empty()) restOut = 0;
+  if (!SlotEffects.CounterAnimations.empty()) restOut = 0;
   int32_t running = 0;
   bool movedOne = false;
-  for (auto it = CounterAnimations.begin(); it != CounterAnimations.end();) {
+  for (auto it = SlotEffects.CounterAnimations.begin(); it != SlotEffects.CounterAnimations.end();) {
     const int32_t now = ClockNow();
     const int32_t left = TimeDiff(it->EndTime, now);
     if (left < 0) {
       AddToAmount(*it->Target, it->Rest);
-      it = CounterAnimations.erase(it);
+      it = SlotEffects.CounterAnimations.erase(it);
       continue;
     }
     if (!movedOne) {
@@ -162,24 +157,16 @@ int32_t AdvanceCounterAnimations(int32_t& restOut) {
 void ClearWinState() {
   // Lines not yet priced would be thrown away with the list: price them into
   // the pending win first, as taking a win does.
-  for (auto& line : Paylines.Items()) PayUnpaidLine(line);
+  for (auto& line : SlotLines.Paylines.Items()) PayUnpaidLine(line);
   Game.Lines = 10;
-  Paylines.Clear();
-  SymbolAnimations.clear();
-  FeatureAnimations.clear();
-  RespinAnimations.clear();
-  if (Game.FunMode == 1) WildPicks = 0;
-  ReelCellBox.WildOverlayAlpha = 0;
+  SlotLines.Paylines.Clear();
+  SlotEffects.SymbolAnimations.clear();
+  SlotEffects.FeatureAnimations.clear();
+  SlotEffects.RespinAnimations.clear();
+  if (Game.FunMode == 1) SlotSpin.WildPicks = 0;
+  SlotEffects.WildOverlayAlpha = 0;
   if (Game.GameMode == kPaidSpinsMode || Game.Level > 2)
-    for (auto& flag : WildCellFlags) flag = 0;
-}
-
-void ResetEffects() {
-  SymbolAnimations.clear();
-  FeatureAnimations.clear();
-  RespinAnimations.clear();
-  FloatingTexts.clear();
-  CounterAnimations.clear();
+    for (auto& flag : SlotLines.WildCellFlags) flag = 0;
 }
 
 void DrawHighlightAnimation(const HighlightAnimation& a, int32_t width, int32_t height) {

@@ -21,10 +21,6 @@ struct HighlightAnimation {
   bool operator==(const HighlightAnimation&) const = default;
 };
 
-extern std::vector<HighlightAnimation> SymbolAnimations;
-extern std::vector<HighlightAnimation> FeatureAnimations;
-extern std::vector<HighlightAnimation> RespinAnimations;
-
 // Append an entry; the frame step is the current cell size.
 void AddSymbolAnimation(int32_t startTime, int32_t frameCount, int32_t framesPerRow,
                         int32_t msPerFrame, int32_t graphic, int32_t x, int32_t y);
@@ -58,8 +54,6 @@ struct FloatingText {
   bool operator==(const FloatingText&) const = default;
 };
 
-extern std::vector<FloatingText> FloatingTexts;
-
 void AddFloatingText(std::vector<FloatingText>& list, int32_t font, int32_t x, int32_t y,
                      const std::string& text, int32_t colour, int32_t cycles, float startAlpha,
                      int32_t keep, float fadeTime, int32_t startTime, float size,
@@ -78,8 +72,6 @@ struct CounterAnimation {
   bool operator==(const CounterAnimation&) const = default;
 };
 
-extern std::vector<CounterAnimation> CounterAnimations;
-
 // Queues a count of `amount` into `target` over `durationMs`, after the
 // counts already queued.
 void StartCounterAnimation(int32_t& target, int32_t amount, int32_t durationMs);
@@ -94,8 +86,5 @@ int32_t AdvanceCounterAnimations(int32_t& restOut);
 
 // Clears the win state at a spin start and when a win is taken.
 void ClearWinState();
-
-// Puts the lists back to their process-start state.
-void ResetEffects();
 
 }  // namespace zv

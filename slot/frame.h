@@ -16,12 +16,6 @@
 #include "slot/showcase.h"
 #include "slot/spin.h"
 #include "slot/spin_end.h"
+#include "slot/state.h"
 #include "slot/win_effects.h"
 #include "slot/win_lines.h"
-
-namespace zv {
-
-// Every list and global of the slot game back to its process-start value.
-void ResetSlotGame();
-
-}  // namespace zv

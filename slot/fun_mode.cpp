@@ -12,6 +12,7 @@
 #include "slot/reels.h"
 #include "slot/risk_ladder.h"
 #include "slot/spin.h"
+#include "slot/state.h"
 
 namespace zv {
 
@@ -34,9 +35,9 @@ void ToggleFunMode() {
   if (Game.FunMode == 1) {
     // Leaving the placing ends it without a spin; nothing was charged yet.
     if (GameState == kStatePlacingWilds) {
-      WildPicks = 0;
-      for (auto& flag : WildCellFlags) flag = 0;
-      SymbolAnimations.clear();
+      SlotSpin.WildPicks = 0;
+      for (auto& flag : SlotLines.WildCellFlags) flag = 0;
+      SlotEffects.SymbolAnimations.clear();
     }
     Game.FunMode = 0;
     GameState = kStateIdle;
@@ -68,7 +69,7 @@ void ToggleExtraWild() {
     ShowBetField();
     AddResultText("Not enough Points", 0);
   }
-  PointsNoticeSuppressed = 1;
+  SlotSpin.PointsNoticeSuppressed = 1;
 }
 
 int32_t UpdateCellHover() {
@@ -80,17 +81,17 @@ int32_t UpdateCellHover() {
     const float y =
         static_cast<float>(ReelCellY(cell) - ReelWindowBox.OffsetY);
     if (!(x < mx && mx < x + kPickBoxWidth && y < my && my < y + kPickBoxHeight)) continue;
-    if (WildCellFlags[cell] != 0) continue;
-    WildCellFlags[cell] = 1;
-    ++WildPicks;
+    if (SlotLines.WildCellFlags[cell] != 0) continue;
+    SlotLines.WildCellFlags[cell] = 1;
+    ++SlotSpin.WildPicks;
     break;
   }
   // One shared start keeps the picked wilds animating in step; it is the
   // last stored highlight start, so a new pick does not restart the others.
-  SymbolAnimations.clear();
+  SlotEffects.SymbolAnimations.clear();
   const int32_t now = HighlightStartTime;
   for (int32_t cell = 0; cell < kCellCount; ++cell) {
-    if (WildCellFlags[cell] != 1) continue;
+    if (SlotLines.WildCellFlags[cell] != 1) continue;
     AddSymbolAnimation(now, 25, 5, 40, kWildGraphic, ReelCellX(cell),
                        ReelCellY(cell));
   }
@@ -98,9 +99,9 @@ int32_t UpdateCellHover() {
 }
 
 bool WildPicksComplete() {
-  if (WildPicks >= 3) return true;
+  if (SlotSpin.WildPicks >= 3) return true;
   if (GameState != kStatePlacingWilds) return false;
-  for (int32_t flag : WildCellFlags)
+  for (int32_t flag : SlotLines.WildCellFlags)
     if (flag == 0) return false;
   return true;
 }

@@ -15,13 +15,9 @@
 #include "slot/prize_draw.h"
 #include "slot/risk_ladder.h"
 #include "slot/spin.h"
+#include "slot/state.h"
 
 namespace zv {
-
-std::vector<InfoTickerEntry> InfoTicker;
-size_t InfoTickerCurrent = 0;
-bool TickerStepActive = false;
-int32_t TickerStepStart = 0;
 
 const char* const kCreditLine = "Zorvane v2.5 - made by the Zorvane developers, 2026";
 
@@ -52,11 +48,11 @@ void DrawTickerEntry(const InfoTickerEntry& e) {
 
 void DrawTopLine() {
   if (GameState == kStatePaytable) {
-    if (InfoTicker.empty()) return;
-    DrawTickerEntry(InfoTicker[0]);
+    if (SlotTimers.InfoTicker.empty()) return;
+    DrawTickerEntry(SlotTimers.InfoTicker[0]);
   } else if (Game.GameMode == kPaidSpinsMode) {
-    if (InfoTicker.empty()) return;
-    DrawTickerEntry(InfoTicker[InfoTickerCurrent < InfoTicker.size() ? InfoTickerCurrent : 0]);
+    if (SlotTimers.InfoTicker.empty()) return;
+    DrawTickerEntry(SlotTimers.InfoTicker[SlotTimers.InfoTickerCurrent < SlotTimers.InfoTicker.size() ? SlotTimers.InfoTickerCurrent : 0]);
   } else if (Game.GameMode == kFreeGamesMode) {
     const std::string text = std::to_string(Game.FreeGamesPlayed) + " von " +
                              std::to_string(Game.FreeGamesAwarded) + UiTexts.UiFreeGamesLabel;
@@ -102,11 +98,11 @@ void DrawLevelAndClock() {
 
 void InitInfoTicker(int32_t w, int32_t h) {
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  InfoTicker.clear();
-  InfoTicker.push_back({fw * 0.4f, fh * 0.05f, "Zorvane"});
-  InfoTicker.push_back({fw * 0.2f, fh * 0.05f, "3+ Scatter gives Freegames"});
-  InfoTicker.push_back({fw * 0.2f, fh * 0.05f, "You can play with extra Wild"});
-  InfoTickerCurrent = 0;
+  SlotTimers.InfoTicker.clear();
+  SlotTimers.InfoTicker.push_back({fw * 0.4f, fh * 0.05f, "Zorvane"});
+  SlotTimers.InfoTicker.push_back({fw * 0.2f, fh * 0.05f, "3+ Scatter gives Freegames"});
+  SlotTimers.InfoTicker.push_back({fw * 0.2f, fh * 0.05f, "You can play with extra Wild"});
+  SlotTimers.InfoTickerCurrent = 0;
 }
 
 int32_t PercentOf(int32_t value, float percent) {
@@ -125,22 +121,22 @@ void DrawRightAlignedText(float x, float y, const std::string& text, int32_t hig
 }
 
 void StepInfoTicker() {
-  if (InfoTicker.empty()) return;
+  if (SlotTimers.InfoTicker.empty()) return;
   if (GameState == kStatePaytable) {
-    InfoTickerCurrent = 0;
+    SlotTimers.InfoTickerCurrent = 0;
   } else if (Game.GameMode == kPaidSpinsMode) {
-    if (!TickerStepActive) {
-      TickerStepActive = true;
-      TickerStepStart = FrameTime;
+    if (!SlotTimers.TickerStepActive) {
+      SlotTimers.TickerStepActive = true;
+      SlotTimers.TickerStepStart = FrameTime;
     }
     // Unsigned difference: a wrap of the tick clock keeps the ticker moving.
     const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(FrameTime) -
-                                                 static_cast<uint32_t>(TickerStepStart));
+                                                 static_cast<uint32_t>(SlotTimers.TickerStepStart));
     if (elapsed >= kTickerStepMs) {
-      TickerStepActive = false;
-      InfoTickerCurrent = (InfoTickerCurrent + 1) % InfoTicker.size();
+      SlotTimers.TickerStepActive = false;
+      SlotTimers.InfoTickerCurrent = (SlotTimers.InfoTickerCurrent + 1) % SlotTimers.InfoTicker.size();
     }
-    if (InfoTickerCurrent >= InfoTicker.size()) InfoTickerCurrent = 0;
+    if (SlotTimers.InfoTickerCurrent >= SlotTimers.InfoTicker.size()) SlotTimers.InfoTickerCurrent = 0;
   }
 }
 
@@ -163,7 +159,7 @@ void DrawHudTexts() {
   }
   if (GameState == kStatePlacingWilds)
     DrawOwnStyle(kSmallFont, HudX(9), HudY(80), UiTexts.UiChooseWildPositions);
-  if (Game.Points < Game.Bet && PointsNoticeSuppressed == 0 && Game.PendingWin == 0 &&
+  if (Game.Points < Game.Bet && SlotSpin.PointsNoticeSuppressed == 0 && Game.PendingWin == 0 &&
       Game.NoPointsNoticeArmed == 1)
     DrawOwnStyle(kLargeFont, HudX(15), HudY(40), UiTexts.UiNotEnoughPoints);
   if (GameState != kStatePaytable) DrawLevelAndClock();
@@ -171,19 +167,12 @@ void DrawHudTexts() {
 
 void DrawHudPanels() {
   DrawPrizeDrawPicture();
-  if (RiskLadder.LadderActive == 1 || RiskLadder.LadderEnded == 1) {
+  if (SlotLadder.RiskLadder.LadderActive == 1 || SlotLadder.RiskLadder.LadderEnded == 1) {
     DrawRiskLadder();
-    DrawRiskLadderStep(RiskLadder.LitStep);
-    DrawRiskLadderTime(RiskLadder.GambleTimeLeft);
+    DrawRiskLadderStep(SlotLadder.RiskLadder.LitStep);
+    DrawRiskLadderTime(SlotLadder.RiskLadder.GambleTimeLeft);
   }
   DrawHighscorePanel();
-}
-
-void ResetHud() {
-  InfoTicker.clear();
-  InfoTickerCurrent = 0;
-  TickerStepActive = false;
-  TickerStepStart = 0;
 }
 
 }  // namespace zv

@@ -15,12 +15,9 @@ struct InfoTickerEntry {
   int32_t Color = 0xFFFFFF;
   int32_t Transparency = 255;
   int32_t Font = 11;
-};
 
-extern std::vector<InfoTickerEntry> InfoTicker;
-extern size_t InfoTickerCurrent;
-extern bool TickerStepActive;
-extern int32_t TickerStepStart;
+  bool operator==(const InfoTickerEntry&) const = default;
+};
 
 extern const char* const kCreditLine;
 
@@ -38,7 +35,5 @@ void DrawRightAlignedText(float x, float y, const std::string& text, int32_t hig
 void StepInfoTicker();
 void DrawHudTexts();
 void DrawHudPanels();
-
-void ResetHud();
 
 }  // namespace zv

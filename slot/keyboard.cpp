@@ -11,6 +11,7 @@
 #include "slot/prize_draw.h"
 #include "slot/risk_ladder.h"
 #include "slot/spin.h"
+#include "slot/state.h"
 
 namespace zv {
 
@@ -23,7 +24,7 @@ void DisableAllControls() { SetControlDisabled(kEveryRootControl, 1, 1); }
 // Space with nothing pending: the prize draw, a spin or the wild picking,
 // as a press of the Spin control (which also leaves a prize taken by Space).
 void StartPress() {
-  PointsNoticeSuppressed = 0;
+  SlotSpin.PointsNoticeSuppressed = 0;
   const int32_t before = GameState;
   PressStartButton();
   const bool started = GameState != before &&
@@ -53,7 +54,7 @@ void HandleKeyboard() {
     LowerBetLevel();
     return;
   }
-  if (RiskLadder.LadderActive == 1) {
+  if (SlotLadder.RiskLadder.LadderActive == 1) {
     if (Released(plat::KeySpace)) StopRiskOrCollect();
     if (returnForGame) GambleRiskLadder();
     return;

@@ -13,12 +13,9 @@
 #include "slot/random_draw.h"
 #include "slot/reels.h"
 #include "slot/spin.h"
+#include "slot/state.h"
 
 namespace zv {
-
-int32_t EffectChannel = 0;
-bool FeatureAnimationShowing = false;
-int32_t AnimationStepStart = 0;
 
 namespace {
 
@@ -32,12 +29,12 @@ int32_t TimeDiff(int32_t a, int32_t b) {
 }
 
 void PlayEffectOnce(int32_t sound) {
-  EffectChannel = plat::PlaySoundChannel(sound, plat::SoundOnce | plat::SoundNewChannel,
+  SlotEffects.EffectChannel = plat::PlaySoundChannel(sound, plat::SoundOnce | plat::SoundNewChannel,
                                          Game.EffectsVolume);
 }
 
 void StopReel(int r, bool withSound = true) {
-  ReelRecord& reel = Reels[r];
+  ReelRecord& reel = SlotReels.Reels[r];
   reel.Spinning = 0;
   reel.RestPosition = reel.TargetPosition;
   reel.Position = reel.TargetPosition;
@@ -48,21 +45,21 @@ void StopReel(int r, bool withSound = true) {
       Game.LandedScatters += 1;
       reel.ScatterLanded = 1;
       if (Game.LandedScatters == 2 && r < kReelCount - 1 && Game.RespinPending == 0) {
-        for (int later = r + 1; later < kReelCount; ++later) Reels[later].RespinFlag = 1;
+        for (int later = r + 1; later < kReelCount; ++later) SlotReels.Reels[later].RespinFlag = 1;
         Game.RespinPending = 1;
       }
     }
   }
   Game.RespinRunning = Game.RespinPending;
   bool anySpinning = false;
-  for (const auto& other : Reels) anySpinning = anySpinning || other.Spinning == 1;
+  for (const auto& other : SlotReels.Reels) anySpinning = anySpinning || other.Spinning == 1;
   if (!anySpinning) SpinFinished = 1;
 }
 
 }  // namespace
 
 int32_t MotionCurvePosition(int r, int32_t elapsedMs) {
-  const ReelRecord& reel = Reels[r];
+  const ReelRecord& reel = SlotReels.Reels[r];
   const double t = static_cast<float>(elapsedMs);
   const double half = static_cast<float>(reel.Duration) / 2.0f;
   const double travel = reel.Travel / (1.0 + std::exp(-(t - half) / reel.TimeConstant));
@@ -72,7 +69,7 @@ int32_t MotionCurvePosition(int r, int32_t elapsedMs) {
 void MoveReels() {
   SpinFinished = 0;
   for (int r = 0; r < kReelCount; ++r) {
-    ReelRecord& reel = Reels[r];
+    ReelRecord& reel = SlotReels.Reels[r];
     if (reel.Spinning == 0) {
       reel.Position = reel.RestPosition;
       continue;
@@ -90,21 +87,21 @@ void MoveReels() {
 
 void StopReelsAtOnce() {
   for (int r = 0; r < kReelCount; ++r)
-    if (Reels[r].Spinning == 1) StopReel(r, false);
+    if (SlotReels.Reels[r].Spinning == 1) StopReel(r, false);
 }
 
 void StartRespin() {
   Game.RespinPending = 0;
-  for (const auto& reel : Reels) {
+  for (const auto& reel : SlotReels.Reels) {
     if (reel.RespinFlag == 1 && reel.Respun == 0) {
       Game.RespinPending = 1;
-      RespinAnimations.clear();
+      SlotEffects.RespinAnimations.clear();
       break;
     }
   }
   const int32_t now = static_cast<int32_t>(plat::Ticks());
   for (int r = 0; r < kReelCount; ++r) {
-    ReelRecord& reel = Reels[r];
+    ReelRecord& reel = SlotReels.Reels[r];
     if (reel.RespinFlag != 1) continue;
     AddRespinAnimation(now, 70, 9, 40, kRespinGraphic, ReelCellX(3 * r),
                        ReelCellY(3 * r));
@@ -115,40 +112,34 @@ void StartRespin() {
 
 void DrawReelOverlays() {
   if (Game.GameMode == kFreeGamesMode && Game.RespinRunning == 0)
-    for (const auto& a : FeatureAnimations) DrawHighlightAnimation(a, ReelCellBox.Width, ReelCellBox.Height);
+    for (const auto& a : SlotEffects.FeatureAnimations) DrawHighlightAnimation(a, ReelCellBox.Width, ReelCellBox.Height);
   if (Game.RespinRunning == 1)
-    for (const auto& a : RespinAnimations) DrawHighlightAnimation(a, ReelColumnBox.Width, ReelColumnBox.Height);
+    for (const auto& a : SlotEffects.RespinAnimations) DrawHighlightAnimation(a, ReelColumnBox.Width, ReelColumnBox.Height);
 }
 
 void StepReelOverlays() {
   // Each animation shown asks for its sound while none plays.
   if (Game.GameMode == kFreeGamesMode) {
     if (Game.RespinRunning == 0) {
-      for (size_t i = 0; i < FeatureAnimations.size(); ++i)
-        if (plat::GetSoundStatus(kFeatureSound, EffectChannel) != 1) PlayEffectOnce(kFeatureSound);
+      for (size_t i = 0; i < SlotEffects.FeatureAnimations.size(); ++i)
+        if (plat::GetSoundStatus(kFeatureSound, SlotEffects.EffectChannel) != 1) PlayEffectOnce(kFeatureSound);
     }
-    if (!FeatureAnimations.empty()) {
-      if (!FeatureAnimationShowing) {
-        AnimationStepStart = FrameTime;
-        FeatureAnimationShowing = true;
+    if (!SlotEffects.FeatureAnimations.empty()) {
+      if (!SlotEffects.FeatureAnimationShowing) {
+        SlotEffects.AnimationStepStart = FrameTime;
+        SlotEffects.FeatureAnimationShowing = true;
       }
-      if (TimeDiff(FrameTime, AnimationStepStart) >= 1000) {
-        FeatureAnimationShowing = false;
-        FeatureAnimations.clear();
-        plat::StopSoundChannel(kFeatureSound, EffectChannel);
+      if (TimeDiff(FrameTime, SlotEffects.AnimationStepStart) >= 1000) {
+        SlotEffects.FeatureAnimationShowing = false;
+        SlotEffects.FeatureAnimations.clear();
+        plat::StopSoundChannel(kFeatureSound, SlotEffects.EffectChannel);
       }
     }
   }
   if (Game.RespinRunning == 1) {
-    for (size_t i = 0; i < RespinAnimations.size(); ++i)
-      if (plat::GetSoundStatus(kRespinSound, EffectChannel) != 1) PlayEffectOnce(kRespinSound);
+    for (size_t i = 0; i < SlotEffects.RespinAnimations.size(); ++i)
+      if (plat::GetSoundStatus(kRespinSound, SlotEffects.EffectChannel) != 1) PlayEffectOnce(kRespinSound);
   }
-}
-
-void ResetMotionGlobals() {
-  EffectChannel = 0;
-  FeatureAnimationShowing = false;
-  AnimationStepStart = 0;
 }
 
 }  // namespace zv

@@ -5,10 +5,6 @@
 
 namespace zv {
 
-extern int32_t EffectChannel;            // channel of the last effect sound started here
-extern bool FeatureAnimationShowing;  // the feature animations are being shown
-extern int32_t AnimationStepStart;       // clock value at which they began
-
 // Position of a moving reel at `elapsedMs` on its logistic curve.
 int32_t MotionCurvePosition(int reel, int32_t elapsedMs);
 // One frame of motion (game state 0 only; the caller checks).
@@ -22,7 +18,5 @@ void StartRespin();
 // StepReelOverlays: their sounds, and the feature animations' second.
 void DrawReelOverlays();
 void StepReelOverlays();
-
-void ResetMotionGlobals();
 
 }  // namespace zv

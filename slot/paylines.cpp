@@ -9,13 +9,9 @@
 #include "platform/clock.h"
 #include "shell/base/game_record.h"
 #include "slot/effects.h"
+#include "slot/state.h"
 
 namespace zv {
-
-int32_t SymbolGrid[kCellCount];
-int32_t WildCellFlags[kCellCount];
-int32_t ScatterCount = 0;
-PaylineList Paylines;
 
 const int32_t kPaylineCells[10][5] = {
     {0, 3, 6, 9, 12}, {1, 4, 7, 10, 13}, {2, 5, 8, 11, 14}, {0, 4, 8, 10, 12},
@@ -151,7 +147,7 @@ void InitPaylines() {
     line.RunFlags[0] = 0;
     // Nothing is owed until the evaluation finds a run on the line.
     line.WinAdded = 1;
-    Paylines.InsertAfterCurrent(line);
+    SlotLines.Paylines.InsertAfterCurrent(line);
   }
 }
 
@@ -168,7 +164,7 @@ int32_t SubstituteWildsOnLine(const std::string& lineText, int32_t /*lineNumber*
   const WildPattern& re = WildPatternFor(Game.ExtraWild == 1);
   if (!re.code) return 0;
   int32_t result = 0;
-  PaylineRecord* line = Paylines.Current();
+  PaylineRecord* line = SlotLines.Paylines.Current();
   for (int32_t s = 0; s <= 11; ++s) {
     std::string replaced;
     const SymbolTexts& texts = TextsOfSymbol(s);
@@ -211,7 +207,7 @@ int32_t GetSymbolWin(int32_t symbol, float weight) {
 bool LineUnpaid(const PaylineRecord& line) { return line.WinAdded == 0; }
 
 bool UnpaidLinesListed() {
-  for (const auto& line : Paylines.Items())
+  for (const auto& line : SlotLines.Paylines.Items())
     if (LineUnpaid(line)) return true;
   return false;
 }
@@ -228,18 +224,18 @@ void PayUnpaidLine(PaylineRecord& line) {
 
 int32_t IsWildCell(int32_t reel, int32_t row) {
   if (reel < 0 || reel >= kReelCount || row < 0 || row >= kRowsVisible) return 0;
-  return WildCellFlags[reel * 3 + row];
+  return SlotLines.WildCellFlags[reel * 3 + row];
 }
 
 void EvaluatePaylines() {
   if (Game.FunMode == 1 || Game.GameMode == kFreeGamesMode)
     for (int c = 0; c < kCellCount; ++c)
-      if (WildCellFlags[c] == 1) SymbolGrid[c] = kWild;
+      if (SlotLines.WildCellFlags[c] == 1) SlotLines.SymbolGrid[c] = kWild;
 
   if (Game.GameMode == kFreeGamesMode) {
     for (int c = 0; c < kCellCount; ++c) {
-      if (SymbolGrid[c] != kWild || WildCellFlags[c] != 0) continue;
-      WildCellFlags[c] = 1;
+      if (SlotLines.SymbolGrid[c] != kWild || SlotLines.WildCellFlags[c] != 0) continue;
+      SlotLines.WildCellFlags[c] = 1;
       AddFeatureAnimation(StampNow(), 25, 5, 40, kStuckWildGraphic, ReelCellX(c), ReelCellY(c));
     }
   }
@@ -248,19 +244,19 @@ void EvaluatePaylines() {
   // the last spin's lines still listed) would leave old lines in front of
   // the new ten and have them evaluated in their place: price what they
   // still owe and start from an empty list.
-  if (!Paylines.Empty()) {
-    for (auto& line : Paylines.Items()) PayUnpaidLine(line);
-    Paylines.Clear();
+  if (!SlotLines.Paylines.Empty()) {
+    for (auto& line : SlotLines.Paylines.Items()) PayUnpaidLine(line);
+    SlotLines.Paylines.Clear();
   }
   InitPaylines();
 
   int32_t counted = 0;
-  for (int i = 0; i < static_cast<int>(Paylines.Size()) && counted != Game.Lines; ++i) {
+  for (int i = 0; i < static_cast<int>(SlotLines.Paylines.Size()) && counted != Game.Lines; ++i) {
     ++counted;
-    Paylines.SetCurrent(i);
-    PaylineRecord& line = Paylines.Items()[i];
+    SlotLines.Paylines.SetCurrent(i);
+    PaylineRecord& line = SlotLines.Paylines.Items()[i];
     int32_t symbols[5];
-    for (int p = 0; p < 5; ++p) symbols[p] = SymbolGrid[line.LineCells[p]];
+    for (int p = 0; p < 5; ++p) symbols[p] = SlotLines.SymbolGrid[line.LineCells[p]];
     int32_t run = 0;
     for (int32_t length = 3; length <= 5; ++length)
       run = std::max(run, SubstituteWildsOnLine(LineText(symbols, length), line.PaylineIndex));
@@ -277,20 +273,13 @@ void EvaluatePaylines() {
     line.WinAdded = 0;
     for (int p = 0; p < run; ++p) {
       const int32_t cell = line.LineCells[p];
-      AddSymbolAnimation(StampNow(), 25, 5, 40, SymbolGrid[cell], ReelCellX(cell), ReelCellY(cell));
+      AddSymbolAnimation(StampNow(), 25, 5, 40, SlotLines.SymbolGrid[cell], ReelCellX(cell), ReelCellY(cell));
       line.RunFlags[p] = 1;
       line.WinUnshown = 1;
     }
   }
 
-  Paylines.RemoveIf([](const PaylineRecord& line) { return line.RunFlags[0] == 0; });
-}
-
-void ResetPaylineState() {
-  for (auto& s : SymbolGrid) s = 0;
-  for (auto& f : WildCellFlags) f = 0;
-  ScatterCount = 0;
-  Paylines.Clear();
+  SlotLines.Paylines.RemoveIf([](const PaylineRecord& line) { return line.RunFlags[0] == 0; });
 }
 
 }  // namespace zv

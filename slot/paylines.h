@@ -9,13 +9,6 @@
 
 namespace zv {
 
-// Symbol on each cell after the last spin; cell = reel * 3 + row.
-extern int32_t SymbolGrid[kCellCount];
-// 1 on a cell holding a placed wild (fun-mode pick, level feature, sticky).
-extern int32_t WildCellFlags[kCellCount];
-// Scatters on the grid outside flagged cells.
-extern int32_t ScatterCount;
-
 inline constexpr int32_t kScatterLineIndex = 10;
 // The scatter line's weight for two scatters: it pays one bet.
 inline constexpr float kTwoScatterWeight = 0.1f;
@@ -54,6 +47,8 @@ class PaylineList {
   std::vector<PaylineRecord>& Items() { return items_; }
   const std::vector<PaylineRecord>& Items() const { return items_; }
 
+  bool operator==(const PaylineList&) const = default;
+
  private:
   std::vector<PaylineRecord> items_;
   int current_ = -1;
@@ -67,8 +62,6 @@ void PaylineList::RemoveIf(Pred pred) {
   items_.swap(kept);
   current_ = items_.empty() ? -1 : 0;
 }
-
-extern PaylineList Paylines;
 
 // Cells of line n from left to right.
 extern const int32_t kPaylineCells[10][5];
@@ -98,8 +91,5 @@ bool UnpaidLinesListed();
 // the same amount, so it ends equal to what is paid.
 void PayUnpaidLine(PaylineRecord& line);
 int32_t IsWildCell(int32_t reel, int32_t row);
-
-// Puts the grid, flags and lists back to their process-start state.
-void ResetPaylineState();
 
 }  // namespace zv

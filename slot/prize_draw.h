@@ -12,11 +12,6 @@ inline constexpr int32_t kPrizePictureCount = 12;
 inline constexpr int32_t kDrawMusic = 6;
 inline constexpr int32_t kDrawClick = 7;
 
-extern int32_t DrawPicture;    // 0..11, the picture shown
-extern int32_t DrawLaps;       // completed passes since the start press
-extern int32_t DrawPrize;      // 1..11, the picture the run stops on
-extern int32_t DrawStepDelay;  // ms between pictures while running
-
 // The Minigame control: opens the draw when one is due today and no win is
 // outstanding (a draw opened over a win would be ended by taking it).
 void StartPrizeDraw();
@@ -30,8 +25,5 @@ void BeginPrizeDrawRun();
 // panels) draws the current one.
 void StepPrizeDraw();
 void DrawPrizeDrawPicture();
-
-// Process-start state.
-void ResetPrizeDraw();
 
 }  // namespace zv

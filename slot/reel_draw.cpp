@@ -8,6 +8,7 @@
 #include "slot/paylines.h"
 #include "slot/reels.h"
 #include "slot/win_effects.h"
+#include "slot/state.h"
 
 namespace zv {
 
@@ -63,7 +64,7 @@ void DrawReel(int32_t position, int32_t x, int32_t y, int32_t visibleHeight,
 void SparkleLandedScatters() {
   if (GameState != kStateSpinning) return;
   for (int r = 0; r < kReelCount; ++r) {
-    const ReelRecord& reel = Reels[r];
+    const ReelRecord& reel = SlotReels.Reels[r];
     if (reel.Spinning != 0) continue;
     ForEachShownRow(reel.Position, VisibleReelHeight(), reel.Strip, [&](int32_t row, int32_t s, int32_t yo) {
       if (row <= 2 && s == kScatter)
@@ -80,7 +81,7 @@ void DrawReels() {
     return;
   const int32_t visible = VisibleReelHeight();
   for (int r = 0; r < kReelCount; ++r) {
-    const ReelRecord& reel = Reels[r];
+    const ReelRecord& reel = SlotReels.Reels[r];
     DrawReel(spinning ? reel.Position : reel.RestPosition, reel.ScreenX, reel.ScreenY, visible,
              reel.Strip, static_cast<int32_t>(std::lround(reel.Alpha)), r);
   }
@@ -105,9 +106,9 @@ void DrawWildOverlay() {
   const int32_t w = ReelCellBox.Width;
   const int32_t h = ReelCellBox.Height;
   // Each cell shows the fade as far as its own share of this frame's step.
-  int32_t alpha = ReelCellBox.WildOverlayAlpha;
+  int32_t alpha = SlotEffects.WildOverlayAlpha;
   for (int c = 0; c < kCellCount; ++c) {
-    if (WildCellFlags[c] != 1) continue;
+    if (SlotLines.WildCellFlags[c] != 1) continue;
     alpha = NextWildOverlayAlpha(alpha);
     SetSpriteClip(kWild, 0, 0, static_cast<float>(w), static_cast<float>(h));
     SetSpriteSize(kWild, static_cast<float>(w), static_cast<float>(h));
@@ -119,17 +120,17 @@ void DrawWildOverlay() {
 void StepWildOverlay() {
   if (!WildOverlayShown()) return;
   for (int c = 0; c < kCellCount; ++c)
-    if (WildCellFlags[c] == 1) ReelCellBox.WildOverlayAlpha = NextWildOverlayAlpha(ReelCellBox.WildOverlayAlpha);
+    if (SlotLines.WildCellFlags[c] == 1) SlotEffects.WildOverlayAlpha = NextWildOverlayAlpha(SlotEffects.WildOverlayAlpha);
 }
 
 void CollectVisibleSymbols() {
-  ScatterCount = 0;
+  SlotLines.ScatterCount = 0;
   for (int r = 0; r < kReelCount; ++r) {
-    const ReelRecord& reel = Reels[r];
+    const ReelRecord& reel = SlotReels.Reels[r];
     for (int k = 0; k < kRowsVisible; ++k) {
       const int32_t s = VisibleSymbol(reel, reel.Position, k);
-      SymbolGrid[3 * r + k] = s;
-      if (IsWildCell(r, k) == 0 && s == kScatter) ++ScatterCount;
+      SlotLines.SymbolGrid[3 * r + k] = s;
+      if (IsWildCell(r, k) == 0 && s == kScatter) ++SlotLines.ScatterCount;
     }
   }
 }

@@ -5,11 +5,9 @@
 #include "render/sprite.h"
 #include "shell/base/layout.h"
 #include "slot/random_draw.h"
+#include "slot/state.h"
 
 namespace zv {
-
-int32_t ReelStripTable[kStripLength + 1][kReelCount];
-ReelRecord Reels[kReelCount];
 
 namespace {
 
@@ -34,12 +32,7 @@ int32_t HexDigit(char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; }
 
 void InitReelStrips() {
   for (int p = 0; p < kStripLength; ++p)
-    for (int r = 0; r < kReelCount; ++r) ReelStripTable[p][r] = HexDigit(kStrips[r][p]);
-}
-
-void ResetReels() {
-  std::memset(ReelStripTable, 0, sizeof ReelStripTable);
-  for (auto& reel : Reels) reel = ReelRecord{};
+    for (int r = 0; r < kReelCount; ++r) SlotReels.ReelStripTable[p][r] = HexDigit(kStrips[r][p]);
 }
 
 int32_t AbsInt(int32_t value) {
@@ -64,8 +57,8 @@ void InitReels() {
   InitReelStrips();
   const int32_t pitch = ReelPitch();
   for (int r = 0; r < kReelCount; ++r) {
-    ReelRecord& reel = Reels[r];
-    for (int p = 0; p < kStripLength; ++p) reel.Strip[p] = ReelStripTable[p][r];
+    ReelRecord& reel = SlotReels.Reels[r];
+    for (int p = 0; p < kStripLength; ++p) reel.Strip[p] = SlotReels.ReelStripTable[p][r];
     reel.ScreenX = ReelWindowBox.X + r * (ReelCellBox.Width + ReelCellBox.Spacing);
     reel.ScreenY = ReelWindowBox.Y;
     reel.Travel = (10 * r + SecureRandomUpTo(kStripLength) + 10) * pitch;

@@ -12,9 +12,6 @@ inline constexpr int kCellCount = kReelCount * kRowsVisible;
 inline constexpr int32_t kScatter = 10;
 inline constexpr int32_t kWild = 11;
 
-// (position, reel); position 170 is never filled and stays 0.
-extern int32_t ReelStripTable[kStripLength + 1][kReelCount];
-
 struct ReelRecord {
   int32_t ScreenX = 0;
   int32_t ScreenY = 0;
@@ -35,13 +32,9 @@ struct ReelRecord {
   bool operator==(const ReelRecord&) const = default;
 };
 
-extern ReelRecord Reels[kReelCount];
-
 void InitReelStrips();
 // One-time set-up at start-up: strips, screen places and a random rest.
 void InitReels();
-// Zeroes the strip table and the reel records (process-start state).
-void ResetReels();
 
 int32_t AbsInt(int32_t value);
 

@@ -13,13 +13,9 @@
 #include "slot/paylines.h"
 #include "slot/random_draw.h"
 #include "slot/spin.h"
+#include "slot/state.h"
 
 namespace zv {
-
-RiskLadderRecord RiskLadder;
-bool LadderTickRunning = false;
-int32_t LadderTickStart = 0;
-int32_t LadderTickCount = 0;
 
 namespace {
 
@@ -33,8 +29,8 @@ constexpr int32_t kDrawMusic = 6;
 // pending win: the ladder's result is added to them, never written over them
 // (the entry moved the gambled win itself onto the ladder).
 void EndGamble(int32_t result) {
-  RiskLadder.LadderActive = 0;
-  RiskLadder.LadderEnded = 1;
+  SlotLadder.RiskLadder.LadderActive = 0;
+  SlotLadder.RiskLadder.LadderEnded = 1;
   Game.PendingWin += result;
   Game.ShownWin = Game.PendingWin;
   // Control 1 and Gamble follow what is left: a start with nothing left, a
@@ -47,8 +43,8 @@ void EndGamble(int32_t result) {
 }
 
 void LoseGamble() {
-  RiskLadder.HeldStep = 0;
-  RiskLadder.LitStep = 0;
+  SlotLadder.RiskLadder.HeldStep = 0;
+  SlotLadder.RiskLadder.LitStep = 0;
   EndGamble(0);
 }
 
@@ -68,8 +64,8 @@ void DrawLadderGraphic(int32_t graphic) {
   float w = 0, h = 0;
   LadderSize(w, h);
   SetSpriteSize(graphic, w, h);
-  DrawSprite(graphic, static_cast<float>(RiskLadder.LadderX - ReelWindowBox.OffsetX),
-             static_cast<float>(RiskLadder.LadderY - ReelWindowBox.OffsetY), 255);
+  DrawSprite(graphic, static_cast<float>(SlotLadder.RiskLadder.LadderX - ReelWindowBox.OffsetX),
+             static_cast<float>(SlotLadder.RiskLadder.LadderY - ReelWindowBox.OffsetY), 255);
 }
 
 }  // namespace
@@ -92,58 +88,58 @@ int32_t RiskLadderStartStep(int32_t win) {
 }
 
 bool WinOutstanding() {
-  return Game.PendingWin > 0 || RiskLadder.LadderActive == 1 || UnpaidLinesListed();
+  return Game.PendingWin > 0 || SlotLadder.RiskLadder.LadderActive == 1 || UnpaidLinesListed();
 }
 
 void EnterRiskLadder() {
   if (GameState != kStateIdle && GameState != kStateIdleAfterStartUp) return;
-  if (RiskLadder.RiskAllowed != 1 || Game.CountUpRunning != 0 || Game.GameMode != kPaidSpinsMode ||
-      Game.BigWinActive != 0 || RiskLadder.LadderEnded != 0)
+  if (SlotLadder.RiskLadder.RiskAllowed != 1 || Game.CountUpRunning != 0 || Game.GameMode != kPaidSpinsMode ||
+      Game.BigWinActive != 0 || SlotLadder.RiskLadder.LadderEnded != 0)
     return;
   if (Game.PendingWin < 1 || Game.PendingWin > kLadderMaxWin) return;
-  FeatureAnimationShowing = false;
-  RiskLadder.LadderEnded = 0;
-  RiskLadder.LadderActive = 1;
-  RiskLadder.GambleTimeLeft = kGambleTimeMs;
-  RiskLadder.StartStep = RiskLadderStartStep(Game.PendingWin);
+  SlotEffects.FeatureAnimationShowing = false;
+  SlotLadder.RiskLadder.LadderEnded = 0;
+  SlotLadder.RiskLadder.LadderActive = 1;
+  SlotLadder.RiskLadder.GambleTimeLeft = kGambleTimeMs;
+  SlotLadder.RiskLadder.StartStep = RiskLadderStartStep(Game.PendingWin);
   Game.PendingWin = 0;
   Game.ShownWin = 0;
-  RiskLadder.LitStep = RiskLadder.StartStep;
-  RiskLadder.HeldStep = RiskLadder.StartStep;
+  SlotLadder.RiskLadder.LitStep = SlotLadder.RiskLadder.StartStep;
+  SlotLadder.RiskLadder.HeldStep = SlotLadder.RiskLadder.StartStep;
 }
 
 void GambleRiskLadder() {
-  if (RiskLadder.LadderActive != 1) return;
+  if (SlotLadder.RiskLadder.LadderActive != 1) return;
   const int32_t r = SecureRandomUpTo(1000);
   if (r <= 500) {
-    ++RiskLadder.HeldStep;
-    if (RiskLadder.HeldStep >= kLadderTopStep) {
-      RiskLadder.HeldStep = kLadderTopStep;
-      RiskLadder.LitStep = kLadderTopStep;
+    ++SlotLadder.RiskLadder.HeldStep;
+    if (SlotLadder.RiskLadder.HeldStep >= kLadderTopStep) {
+      SlotLadder.RiskLadder.HeldStep = kLadderTopStep;
+      SlotLadder.RiskLadder.LitStep = kLadderTopStep;
       EndGamble(RiskLadderStepValue(kLadderTopStep));
-      PointsNoticeSuppressed = 1;
+      SlotSpin.PointsNoticeSuppressed = 1;
       return;
     }
   } else {
-    --RiskLadder.HeldStep;
-    if (RiskLadder.HeldStep <= 0) {
+    --SlotLadder.RiskLadder.HeldStep;
+    if (SlotLadder.RiskLadder.HeldStep <= 0) {
       LoseGamble();
       return;
     }
   }
-  RiskLadder.LitStep = RiskLadder.HeldStep;
+  SlotLadder.RiskLadder.LitStep = SlotLadder.RiskLadder.HeldStep;
 }
 
 void StopRiskOrCollect() {
-  if (RiskLadder.LadderActive != 1) return;
-  RiskLadder.LitStep = RiskLadder.HeldStep;
-  EndGamble(RiskLadderStepValue(RiskLadder.HeldStep));
+  if (SlotLadder.RiskLadder.LadderActive != 1) return;
+  SlotLadder.RiskLadder.LitStep = SlotLadder.RiskLadder.HeldStep;
+  EndGamble(RiskLadderStepValue(SlotLadder.RiskLadder.HeldStep));
 }
 
 void TakePendingWin() {
   if (Game.PendingWin <= 0 || Game.CountUpRunning != 0) return;
   // Lines not shown yet are paid now.
-  for (auto& line : Paylines.Items()) PayUnpaidLine(line);
+  for (auto& line : SlotLines.Paylines.Items()) PayUnpaidLine(line);
   ClearWinState();
   Game.BigWinActive = 0;
   Game.BigWinAmount = 0;  // only a figure on show: the pending win holds the amount
@@ -161,34 +157,34 @@ void ShowSpinCaption() {
 void CollectWin() {
   if (Game.PendingWin <= 0 || Game.CountUpRunning != 0) return;
   TakePendingWin();
-  if (GameState == kStatePrizeWon) plat::StopSoundChannel(kDrawMusic, MusicChannel);
+  if (GameState == kStatePrizeWon) plat::StopSoundChannel(kDrawMusic, SlotSpin.MusicChannel);
   GameState = kStateIdle;
 }
 
 void TickRiskLadder() {
-  if (RiskLadder.LadderActive != 1) return;
-  if (!LadderTickRunning) {
-    LadderTickRunning = true;
-    LadderTickStart = FrameTime;
+  if (SlotLadder.RiskLadder.LadderActive != 1) return;
+  if (!SlotLadder.LadderTickRunning) {
+    SlotLadder.LadderTickRunning = true;
+    SlotLadder.LadderTickStart = FrameTime;
   }
   // Unsigned difference: a wrap of the tick clock between the two readings
   // still gives the true elapsed time.
   const int32_t elapsed =
-      static_cast<int32_t>(static_cast<uint32_t>(FrameTime) - static_cast<uint32_t>(LadderTickStart));
+      static_cast<int32_t>(static_cast<uint32_t>(FrameTime) - static_cast<uint32_t>(SlotLadder.LadderTickStart));
   if (elapsed < 100) return;
-  LadderTickRunning = false;
-  RiskLadder.GambleTimeLeft -= 100;
-  if (RiskLadder.GambleTimeLeft <= 0) LoseGamble();
-  if (++LadderTickCount < 2) return;
-  LadderTickCount = 0;
-  EffectChannel = plat::PlaySoundChannel(TickSound(RiskLadder.LitStep), plat::SoundNewChannel,
+  SlotLadder.LadderTickRunning = false;
+  SlotLadder.RiskLadder.GambleTimeLeft -= 100;
+  if (SlotLadder.RiskLadder.GambleTimeLeft <= 0) LoseGamble();
+  if (++SlotLadder.LadderTickCount < 2) return;
+  SlotLadder.LadderTickCount = 0;
+  SlotEffects.EffectChannel = plat::PlaySoundChannel(TickSound(SlotLadder.RiskLadder.LitStep), plat::SoundNewChannel,
                                          Game.EffectsVolume);
-  if (RiskLadder.BlinkPhase == 0) {
-    RiskLadder.BlinkPhase = 1;
-    RiskLadder.LitStep = RiskLadder.HeldStep > 0 ? RiskLadder.HeldStep - 1 : 0;
+  if (SlotLadder.RiskLadder.BlinkPhase == 0) {
+    SlotLadder.RiskLadder.BlinkPhase = 1;
+    SlotLadder.RiskLadder.LitStep = SlotLadder.RiskLadder.HeldStep > 0 ? SlotLadder.RiskLadder.HeldStep - 1 : 0;
   } else {
-    RiskLadder.BlinkPhase = 0;
-    RiskLadder.LitStep = RiskLadder.HeldStep;
+    SlotLadder.RiskLadder.BlinkPhase = 0;
+    SlotLadder.RiskLadder.LitStep = SlotLadder.RiskLadder.HeldStep;
   }
 }
 
@@ -201,16 +197,9 @@ void DrawRiskLadderStep(int32_t step) {
 
 void DrawRiskLadderTime(int32_t ms) {
   const std::string text = "Zeit:" + plat::FormatFixed(ms / 1000.0, 1) + " Sek.";
-  DrawText(7, static_cast<float>(RiskLadder.LadderX + 4 - ReelWindowBox.OffsetX),
-           static_cast<float>(RiskLadder.LadderY + 5 - ReelWindowBox.OffsetY), text, 255,
+  DrawText(7, static_cast<float>(SlotLadder.RiskLadder.LadderX + 4 - ReelWindowBox.OffsetX),
+           static_cast<float>(SlotLadder.RiskLadder.LadderY + 5 - ReelWindowBox.OffsetY), text, 255,
            0xFFFFFF, 0.6f, kUnsetFloat);
-}
-
-void ResetRiskLadder() {
-  RiskLadder = RiskLadderRecord{};
-  LadderTickRunning = false;
-  LadderTickStart = 0;
-  LadderTickCount = 0;
 }
 
 }  // namespace zv

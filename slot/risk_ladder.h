@@ -19,11 +19,6 @@ struct RiskLadderRecord {
   bool operator==(const RiskLadderRecord&) const = default;
 };
 
-extern RiskLadderRecord RiskLadder;
-extern bool LadderTickRunning;
-extern int32_t LadderTickStart;
-extern int32_t LadderTickCount;
-
 inline constexpr int32_t kLadderTopStep = 15;
 inline constexpr int32_t kLadderMaxWin = 19999;  // a larger win can't be gambled
 inline constexpr int32_t kGambleTimeMs = 5000;
@@ -52,8 +47,5 @@ void TickRiskLadder();
 void DrawRiskLadder();
 void DrawRiskLadderStep(int32_t step);
 void DrawRiskLadderTime(int32_t ms);
-
-// Process-start state (RiskAllowed and the position come from the settings).
-void ResetRiskLadder();
 
 }  // namespace zv

@@ -13,11 +13,9 @@
 #include "slot/paylines.h"
 #include "slot/reels.h"
 #include "slot/win_effects.h"
+#include "slot/state.h"
 
 namespace zv {
-
-bool ShowcaseStepActive = false;
-int32_t BigWinFade = 0;
 
 namespace {
 
@@ -35,20 +33,20 @@ int32_t Colour(const PaylineRecord& line) {
 }
 
 void StepShowcase(WinPresentationPicture& picture) {
-  if (!ShowcaseStepActive) {
-    AnimationStepStart = FrameTime;
-    ShowcaseStepActive = true;
-    if (Game.Lines >= 0 && static_cast<size_t>(Game.Lines) < Paylines.Size()) {
-      Paylines.SetCurrent(Game.Lines);
-      for (int32_t& flag : Paylines.Current()->RunFlags) flag = 1;
+  if (!SlotTimers.ShowcaseStepActive) {
+    SlotEffects.AnimationStepStart = FrameTime;
+    SlotTimers.ShowcaseStepActive = true;
+    if (Game.Lines >= 0 && static_cast<size_t>(Game.Lines) < SlotLines.Paylines.Size()) {
+      SlotLines.Paylines.SetCurrent(Game.Lines);
+      for (int32_t& flag : SlotLines.Paylines.Current()->RunFlags) flag = 1;
     }
     ++Game.Lines;
   }
   // Unsigned difference: a wrap of the tick clock does not stall the walk.
   const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(FrameTime) -
-                                               static_cast<uint32_t>(AnimationStepStart));
-  if (elapsed >= 100) ShowcaseStepActive = false;
-  PaylineRecord* line = Paylines.Current();
+                                               static_cast<uint32_t>(SlotEffects.AnimationStepStart));
+  if (elapsed >= 100) SlotTimers.ShowcaseStepActive = false;
+  PaylineRecord* line = SlotLines.Paylines.Current();
   if (!line) return;
   picture.ShowcaseLine = true;
   picture.ShowcaseBorder = line->BorderGraphic;
@@ -57,8 +55,8 @@ void StepShowcase(WinPresentationPicture& picture) {
     picture.ShowcaseCells[k] = cell;
     EmitCellParticles(cell, 5000, 5, Colour(*line));
   }
-  if (Paylines.CurrentIndex() == 9) {
-    Paylines.Clear();
+  if (SlotLines.Paylines.CurrentIndex() == 9) {
+    SlotLines.Paylines.Clear();
     ShowcaseActive = 0;
   }
 }
@@ -79,31 +77,31 @@ void BackgroundSpark() {
 }
 
 bool BigWinCounting() {
-  return std::any_of(CounterAnimations.begin(), CounterAnimations.end(),
+  return std::any_of(SlotEffects.CounterAnimations.begin(), SlotEffects.CounterAnimations.end(),
                      [](const CounterAnimation& c) { return c.Target == &Game.BigWinAmount; });
 }
 
 void StepBigWin(WinPresentationPicture& picture) {
   const float w = static_cast<float>(Game.ScreenWidth), h = static_cast<float>(Game.ScreenHeight);
   picture.BigWin = true;
-  picture.BigWinPictureFade = std::min(BigWinFade, 255);
+  picture.BigWinPictureFade = std::min(SlotTimers.BigWinFade, 255);
   // The count ends by time, not by comparing amounts: a line priced while it
   // ran makes the pending win larger than the figure, and the fade-out must
   // still come. The pending win keeps the whole amount throughout (the
   // frame's count-up step never drains it), so the figure is only shown and
   // never handed back: handing it back would overwrite the pending win.
   if (!BigWinCounting()) {
-    if (BigWinFade > 0) BigWinFade = std::max(BigWinFade - 4, 0);
-    if (BigWinFade == 0) {
+    if (SlotTimers.BigWinFade > 0) SlotTimers.BigWinFade = std::max(SlotTimers.BigWinFade - 4, 0);
+    if (SlotTimers.BigWinFade == 0) {
       Game.ShownWin = Game.PendingWin;
       Game.BigWinAmount = 0;
       Game.BigWinActive = 0;
     }
-  } else if (BigWinFade < 255) {
-    BigWinFade += 8;
+  } else if (SlotTimers.BigWinFade < 255) {
+    SlotTimers.BigWinFade += 8;
   }
   // What follows the fade step already shows its new value.
-  const int32_t fade = std::min(BigWinFade, 255);
+  const int32_t fade = std::min(SlotTimers.BigWinFade, 255);
   picture.BigWinFade = fade;
   picture.BigWinAmount = Game.BigWinAmount;
   for (int i = 0; i < 51; ++i) {
@@ -144,11 +142,6 @@ void DrawWinPresentation(const WinPresentationPicture& picture) {
            kUnsetFloat);
   DrawText(kLargeFont, ShiftX(0.45f * w), ShiftY(0.9f * h), plat::FormatAmount(picture.BigWinAmount),
            fade, 0x0000FF, kUnsetFloat, kUnsetFloat);
-}
-
-void ResetShowcase() {
-  ShowcaseStepActive = false;
-  BigWinFade = 0;
 }
 
 }  // namespace zv

@@ -6,9 +6,6 @@
 
 namespace zv {
 
-extern bool ShowcaseStepActive;  // while the current showcase line is timed
-extern int32_t BigWinFade;          // alpha of the big win, climbs past 255
-
 // What the presentation shows in a frame, as its step leaves it: the
 // showcase line's borders, and the big win (its picture at the fade from
 // before the step, the rest at the fade after it).
@@ -26,7 +23,5 @@ struct WinPresentationPicture {
 // showcase walk, the sparks, the big win's fade and count), then its picture.
 WinPresentationPicture StepWinPresentation();
 void DrawWinPresentation(const WinPresentationPicture& picture);
-
-void ResetShowcase();
 
 }  // namespace zv

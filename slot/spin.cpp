@@ -14,15 +14,9 @@
 #include "slot/random_draw.h"
 #include "slot/reels.h"
 #include "slot/risk_ladder.h"
+#include "slot/state.h"
 
 namespace zv {
-
-int32_t MusicChannel = 0;
-int32_t MusicToggle = 0;
-int32_t WinSoundCounter = 0;
-int32_t PointsNoticeSuppressed = 0;
-int32_t WildPicks = 0;
-int32_t SpinUnsettled = 0;
 
 namespace {
 
@@ -34,28 +28,28 @@ constexpr int32_t kMusicDraw = 6;
 bool IdleState() { return GameState == kStateIdle || GameState == kStateIdleAfterStartUp; }
 
 void PlayMusic(int32_t sound, int flags) {
-  MusicChannel = plat::PlaySoundChannel(sound, flags | plat::SoundNewChannel, Game.MusicVolume);
+  SlotSpin.MusicChannel = plat::PlaySoundChannel(sound, flags | plat::SoundNewChannel, Game.MusicVolume);
 }
 
 void SwitchMusic() {
   if (Game.FreeGamesAwarded != Game.FreeGamesPlayed || Game.GameMode == kFreeGamesMode) {
-    if (plat::GetSoundStatus(kMusicFreeGames, MusicChannel) != 1) {
-      plat::StopSoundChannel(kMusicPaidA, MusicChannel);
-      plat::StopSoundChannel(kMusicPaidB, MusicChannel);
-      MusicToggle = 0;
+    if (plat::GetSoundStatus(kMusicFreeGames, SlotSpin.MusicChannel) != 1) {
+      plat::StopSoundChannel(kMusicPaidA, SlotSpin.MusicChannel);
+      plat::StopSoundChannel(kMusicPaidB, SlotSpin.MusicChannel);
+      SlotSpin.MusicToggle = 0;
       PlayMusic(kMusicFreeGames, plat::SoundLoop);
     }
     return;
   }
-  if (MusicToggle == 0) {
-    plat::StopSoundChannel(kMusicPaidB, MusicChannel);
-    plat::StopSoundChannel(kMusicFreeGames, MusicChannel);
-    MusicToggle = 1;
+  if (SlotSpin.MusicToggle == 0) {
+    plat::StopSoundChannel(kMusicPaidB, SlotSpin.MusicChannel);
+    plat::StopSoundChannel(kMusicFreeGames, SlotSpin.MusicChannel);
+    SlotSpin.MusicToggle = 1;
     PlayMusic(kMusicPaidA, plat::SoundOnce);
   } else {
-    plat::StopSoundChannel(kMusicPaidA, MusicChannel);
-    plat::StopSoundChannel(kMusicFreeGames, MusicChannel);
-    MusicToggle = 0;
+    plat::StopSoundChannel(kMusicPaidA, SlotSpin.MusicChannel);
+    plat::StopSoundChannel(kMusicFreeGames, SlotSpin.MusicChannel);
+    SlotSpin.MusicToggle = 0;
     PlayMusic(kMusicPaidB, plat::SoundOnce);
   }
 }
@@ -78,13 +72,13 @@ void PressStartButton() {
   // the draw's music ends with it.
   if (GameState == kStateDrawRunning || GameState == kStatePrizeWon) {
     GameState = kStateIdle;
-    plat::StopSoundChannel(kMusicDraw, MusicChannel);
+    plat::StopSoundChannel(kMusicDraw, SlotSpin.MusicChannel);
   }
   // Lines of the last spin still to be shown are a win waiting to be taken:
   // nothing new starts over them.
   if (UnpaidLinesListed()) return;
-  RiskLadder.LadderEnded = 0;
-  FeatureAnimationShowing = false;
+  SlotLadder.RiskLadder.LadderEnded = 0;
+  SlotEffects.FeatureAnimationShowing = false;
   if (Game.Points < Game.Bet) return;
   Game.NoPointsNoticeArmed = 0;
 
@@ -95,19 +89,19 @@ void PressStartButton() {
     StartReelSpin();
     GameState = kStateSpinning;
     Game.WinScore = 0;
-    WinSoundCounter = 0;
+    SlotSpin.WinSoundCounter = 0;
     return;
   }
-  if (WildPicks == 0 && IdleState()) {
+  if (SlotSpin.WildPicks == 0 && IdleState()) {
     ClearWinState();  // also clears the animations and the picks in fun mode
-    PointsNoticeSuppressed = 1;
-    WinSoundCounter = 0;
+    SlotSpin.PointsNoticeSuppressed = 1;
+    SlotSpin.WinSoundCounter = 0;
     GameState = kStatePlacingWilds;
     // Sticky wilds may have left no cell to pick: the spin then starts at once.
   }
   if (!WildPicksComplete()) return;
-  SymbolAnimations.clear();
-  WildPicks = 0;
+  SlotEffects.SymbolAnimations.clear();
+  SlotSpin.WildPicks = 0;
   ChargeSpin();
   StartReelSpin();
   GameState = kStateSpinning;
@@ -128,7 +122,7 @@ void ChargeSpin() {
 }
 
 void SetReelMotion(int r, int32_t symbols, double timeConstant, int32_t now) {
-  ReelRecord& reel = Reels[r];
+  ReelRecord& reel = SlotReels.Reels[r];
   RebaseReelPosition(reel);
   reel.Spinning = 1;
   reel.TimeConstant = timeConstant;
@@ -142,28 +136,19 @@ void SetReelMotion(int r, int32_t symbols, double timeConstant, int32_t now) {
 }
 
 void StartReelSpin() {
-  SpinUnsettled = 1;
+  SlotSpin.SpinUnsettled = 1;
   Game.RespinPending = 0;
   Game.LandedScatters = 0;
   SwitchMusic();
   const int32_t now = static_cast<int32_t>(plat::Ticks());
   for (int r = 0; r < kReelCount; ++r) {
     SetReelMotion(r, 10 * r + SecureRandomUpTo(10) + 20, 30.0 * r + 70.0, now);
-    ReelRecord& reel = Reels[r];
+    ReelRecord& reel = SlotReels.Reels[r];
     reel.Alpha = 255.0f;
     reel.RespinFlag = 0;
     reel.Respun = 0;
     reel.ScatterLanded = 0;
   }
-}
-
-void ResetSpinGlobals() {
-  MusicChannel = 0;
-  MusicToggle = 0;
-  WinSoundCounter = 0;
-  PointsNoticeSuppressed = 0;
-  WildPicks = 0;
-  SpinUnsettled = 0;
 }
 
 }  // namespace zv

@@ -15,6 +15,7 @@
 #include "slot/reels.h"
 #include "slot/spin.h"
 #include "slot/win_effects.h"
+#include "slot/state.h"
 
 namespace zv {
 
@@ -35,9 +36,9 @@ int32_t StampNow() {
 // Turns a cell wild for the level feature. A scatter under it no longer
 // counts; one that lay under a placed wild was never counted.
 void MakeFeatureWild(int32_t cell) {
-  if (SymbolGrid[cell] == kScatter && WildCellFlags[cell] == 0) --ScatterCount;
-  SymbolGrid[cell] = kWild;
-  WildCellFlags[cell] = 1;
+  if (SlotLines.SymbolGrid[cell] == kScatter && SlotLines.WildCellFlags[cell] == 0) --SlotLines.ScatterCount;
+  SlotLines.SymbolGrid[cell] = kWild;
+  SlotLines.WildCellFlags[cell] = 1;
   EmitCellParticles(cell, 5000, 100, kFeatureSparkColour);
 }
 
@@ -53,17 +54,17 @@ void AddScatterLine(float weight, int32_t runWeight) {
   line.RunWeight = runWeight;
   int32_t n = 0;
   for (int32_t c = 0; c < kCellCount && n < 5; ++c) {
-    if (SymbolGrid[c] != kScatter) continue;
+    if (SlotLines.SymbolGrid[c] != kScatter) continue;
     line.LineCells[n] = c;
     line.RunFlags[n] = 1;
     ++n;
   }
-  Paylines.InsertAfterCurrent(line);
+  SlotLines.Paylines.InsertAfterCurrent(line);
 }
 
 void AnimateScatters(bool paidPlay) {
   for (int32_t c = 0; c < kCellCount; ++c) {
-    if (SymbolGrid[c] != kScatter) continue;
+    if (SlotLines.SymbolGrid[c] != kScatter) continue;
     if (paidPlay)
       AddSymbolAnimation(StampNow(), 25, 5, 40, kPaidScatterGraphic, ReelCellX(c), ReelCellY(c));
     else
@@ -96,10 +97,10 @@ void HandleSpinEnd() {
     Game.RespinPending = 0;
   if (Game.RespinPending == 1) return;
 
-  SpinUnsettled = 0;
+  SlotSpin.SpinUnsettled = 0;
   Game.NoPointsNoticeArmed = 1;
   Game.RespinRunning = 0;
-  plat::StopSoundChannel(kRespinSound, EffectChannel);
+  plat::StopSoundChannel(kRespinSound, SlotEffects.EffectChannel);
   GameState = kStateIdle;
   CollectVisibleSymbols();
   ApplyWildFeature(Game.Level);
@@ -111,7 +112,7 @@ void HandleSpinEnd() {
 void SettleSpinAtOnce() {
   const int32_t state = GameState;
   // A respin ends every spin within two more rounds; the bound only guards.
-  for (int round = 0; round < 4 && SpinUnsettled == 1; ++round) {
+  for (int round = 0; round < 4 && SlotSpin.SpinUnsettled == 1; ++round) {
     StopReelsAtOnce();
     SpinFinished = 1;
     HandleSpinEnd();
@@ -126,7 +127,7 @@ void ApplyWildFeature(int32_t level) {
     return;
   }
   for (int32_t c = 0; c < kCellCount; ++c) {
-    if (SymbolGrid[c] != kWild) continue;
+    if (SlotLines.SymbolGrid[c] != kWild) continue;
     switch (c % 3) {
       case 0: MakeFeatureWild(c + 1); MakeFeatureWild(c + 2); break;
       case 1: MakeFeatureWild(c - 1); MakeFeatureWild(c + 1); break;
@@ -136,37 +137,37 @@ void ApplyWildFeature(int32_t level) {
 }
 
 int32_t ShowSpinResultTexts() {
-  if (ScatterCount == 2 && Game.GameMode == kPaidSpinsMode) {
+  if (SlotLines.ScatterCount == 2 && Game.GameMode == kPaidSpinsMode) {
     AnimateScatters(true);
     AddScatterLine(kTwoScatterWeight, 0);
     if (Game.Level < 5) {
       Game.Level += 1;
       AddResultText(LevelUpText(Game.Level), 0);
     }
-  } else if (ScatterCount == 2 && Game.GameMode == kFreeGamesMode) {
+  } else if (SlotLines.ScatterCount == 2 && Game.GameMode == kFreeGamesMode) {
     Game.FreeGamesAwarded += 1;
     AddResultText(UiTexts.UiYouHave + "\r\n" + UiTexts.UiOneFreeGameWon, kResultBacking);
     AnimateScatters(false);
     AddScatterLine(kTwoScatterWeight, 0);
-  } else if (ScatterCount >= 3) {
-    const int32_t award = ScatterCount == 3 ? 10 : ScatterCount == 4 ? 20 : 30;
-    const int32_t weight = RunWeight(ScatterCount);
+  } else if (SlotLines.ScatterCount >= 3) {
+    const int32_t award = SlotLines.ScatterCount == 3 ? 10 : SlotLines.ScatterCount == 4 ? 20 : 30;
+    const int32_t weight = RunWeight(SlotLines.ScatterCount);
     Game.FreeGamesAwarded += award;
     AddResultText(UiTexts.UiYouHave + "\r\n" + std::to_string(award) + "\r\n" +
                       UiTexts.UiFreeGamesWon,
                   kResultBacking);
-    for (auto& flag : WildCellFlags) flag = 0;
+    for (auto& flag : SlotLines.WildCellFlags) flag = 0;
     Game.GameMode = kFreeGamesMode;
     Game.Level = 1;
     AnimateScatters(false);
     AddScatterLine(static_cast<float>(weight), weight);
   }
-  ScatterCount = 0;
+  SlotLines.ScatterCount = 0;
   return 0;
 }
 
 void CheckFreeGamesEnd() {
-  if (!SymbolAnimations.empty() || !FeatureAnimations.empty() || Game.GameMode != kFreeGamesMode ||
+  if (!SlotEffects.SymbolAnimations.empty() || !SlotEffects.FeatureAnimations.empty() || Game.GameMode != kFreeGamesMode ||
       Game.PendingWin != 0 || Game.FreeGamesAwarded != Game.FreeGamesPlayed ||
       GameState != kStateIdle || Game.BigWinActive != 0)
     return;
@@ -177,11 +178,11 @@ void CheckFreeGamesEnd() {
   Game.FreeGamesWin = 0;
   Game.FreeGamesAwarded = 0;
   Game.FreeGamesPlayed = 0;
-  FeatureAnimationShowing = false;
+  SlotEffects.FeatureAnimationShowing = false;
   Game.Level = 1;
   Game.GameMode = kPaidSpinsMode;
-  plat::StopSoundChannel(kFreeGamesMusic, MusicChannel);
-  for (auto& flag : WildCellFlags) flag = 0;
+  plat::StopSoundChannel(kFreeGamesMusic, SlotSpin.MusicChannel);
+  for (auto& flag : SlotLines.WildCellFlags) flag = 0;
 }
 
 }  // namespace zv

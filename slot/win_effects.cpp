@@ -9,11 +9,9 @@
 #include "slot/paylines.h"
 #include "slot/random_draw.h"
 #include "slot/reels.h"
+#include "slot/state.h"
 
 namespace zv {
-
-std::list<Particle> Particles;
-int32_t ParticleCount = 0;
 
 namespace {
 
@@ -22,7 +20,7 @@ constexpr int32_t kSparkGraphic = 90;
 int32_t Round(float v) { return static_cast<int32_t>(std::lround(v)); }
 
 void ParticleGone() {
-  if (ParticleCount > 0) --ParticleCount;
+  if (SlotEffects.ParticleCount > 0) --SlotEffects.ParticleCount;
 }
 
 }  // namespace
@@ -45,7 +43,7 @@ float AddParticle(float life, float limit, int32_t spriteStart, int32_t spriteEn
                   int32_t redStart, int32_t greenStart, int32_t blueStart, int32_t redEnd,
                   int32_t greenEnd, int32_t blueEnd, float turnStart, float turnEnd,
                   int32_t alpha) {
-  if (life <= 0 || static_cast<float>(ParticleCount) >= limit) return 0;
+  if (life <= 0 || static_cast<float>(SlotEffects.ParticleCount) >= limit) return 0;
   const float k = 1.0f / life;
   Particle p;
   p.Life = life;
@@ -66,20 +64,20 @@ float AddParticle(float life, float limit, int32_t spriteStart, int32_t spriteEn
   p.BlueStep = static_cast<float>(blueEnd - blueStart) * k;
   p.Turn = (turnEnd - turnStart) * k;
   p.Alpha = static_cast<float>(alpha);
-  Particles.push_back(p);
-  ++ParticleCount;
-  return static_cast<float>(ParticleCount);
+  SlotEffects.Particles.push_back(p);
+  ++SlotEffects.ParticleCount;
+  return static_cast<float>(SlotEffects.ParticleCount);
 }
 
 void UpdateParticles(float dt) {
   const float w = static_cast<float>(Game.ScreenWidth);
   const float h = static_cast<float>(Game.ScreenHeight);
-  for (auto it = Particles.begin(); it != Particles.end();) {
+  for (auto it = SlotEffects.Particles.begin(); it != SlotEffects.Particles.end();) {
     Particle& p = *it;
     p.Life -= dt;
     if (p.Life <= 0 || p.X < 0 || p.X > w || p.Y < 0 || p.Y > h) {
       ParticleGone();
-      it = Particles.erase(it);
+      it = SlotEffects.Particles.erase(it);
       continue;
     }
     p.X += p.Vx * dt;
@@ -100,7 +98,7 @@ void UpdateParticles(float dt) {
 }
 
 void DrawParticles() {
-  for (const Particle& p : Particles) {
+  for (const Particle& p : SlotEffects.Particles) {
     const int32_t sprite = Round(p.Sprite);
     SetSpriteSize(sprite, p.Size, p.Size);
     const int64_t colour = (Round(p.Red) & 0xFF) | ((Round(p.Green) & 0xFF) << 8) |
@@ -191,16 +189,11 @@ void RetireFloatingTexts(std::vector<FloatingText>& list) {
 }
 
 int32_t AdvanceWinCountUps() {
-  if (!Paylines.Empty()) {
+  if (!SlotLines.Paylines.Empty()) {
     int32_t scratch = 0;
     return AdvanceCounterAnimations(scratch);
   }
   return AdvanceCounterAnimations(Game.ShownWin);
-}
-
-void ResetParticles() {
-  Particles.clear();
-  ParticleCount = 0;
 }
 
 }  // namespace zv

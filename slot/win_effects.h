@@ -24,9 +24,6 @@ struct Particle {
   bool operator==(const Particle&) const = default;
 };
 
-extern std::list<Particle> Particles;
-extern int32_t ParticleCount;
-
 // from + (to - from) * RandomUpTo(10001) / 10000.
 float RandomFloatBetween(float from, float to);
 // Both ends included, whichever is larger.
@@ -57,8 +54,5 @@ void RetireFloatingTexts(std::vector<FloatingText>& list);
 // count runs for ten seconds) would otherwise be wiped out the next frame.
 // Without lines the rest is shown as the win still counting into the points.
 int32_t AdvanceWinCountUps();
-
-// Empties the particle list (process-start state).
-void ResetParticles();
 
 }  // namespace zv

@@ -11,11 +11,9 @@
 #include "slot/reels.h"
 #include "slot/spin.h"
 #include "slot/win_effects.h"
+#include "slot/state.h"
 
 namespace zv {
-
-bool LineStepActive = false;
-int32_t LineStepStart = 0;
 
 namespace {
 
@@ -28,8 +26,8 @@ void ShowLine(PaylineRecord& line) {
     PayUnpaidLine(line);
     line.WinUnshown = 0;
     Game.WinScore += WinScoreOfSymbol(line.WinSymbol);
-    ++WinSoundCounter;
-    PlayWinSound(WinSoundCounter);
+    ++SlotSpin.WinSoundCounter;
+    PlayWinSound(SlotSpin.WinSoundCounter);
   }
   const int32_t colour = (line.LineColour[0] & 0xFF) | ((line.LineColour[1] & 0xFF) << 8) |
                          ((line.LineColour[2] & 0xFF) << 16);
@@ -60,43 +58,38 @@ void PlayWinSound(int32_t number) {
 
 void DrawSymbolAnimations() {
   const int32_t w = ReelCellBox.Width, h = ReelCellBox.Height;
-  for (const HighlightAnimation& a : SymbolAnimations) DrawHighlightAnimation(a, w, h);
+  for (const HighlightAnimation& a : SlotEffects.SymbolAnimations) DrawHighlightAnimation(a, w, h);
 }
 
 void PresentWinLines() {
-  if (FeatureAnimationShowing || ShowcaseActive == 1) return;
+  if (SlotEffects.FeatureAnimationShowing || ShowcaseActive == 1) return;
   DrawSymbolAnimations();
-  if (Paylines.Size() > 1) {
-    if (!LineStepActive) {
-      LineStepActive = true;
-      LineStepStart = FrameTime;
+  if (SlotLines.Paylines.Size() > 1) {
+    if (!SlotTimers.LineStepActive) {
+      SlotTimers.LineStepActive = true;
+      SlotTimers.LineStepStart = FrameTime;
     }
     // Unsigned difference, so a wrap of the tick clock does not stall the
     // cycle.
     const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(FrameTime) -
-                                                 static_cast<uint32_t>(LineStepStart));
+                                                 static_cast<uint32_t>(SlotTimers.LineStepStart));
     if (elapsed >= Game.LineCycleTime) {
-      LineStepActive = false;
-      Paylines.Advance();
-    } else if (PaylineRecord* current = Paylines.Current()) {
+      SlotTimers.LineStepActive = false;
+      SlotLines.Paylines.Advance();
+    } else if (PaylineRecord* current = SlotLines.Paylines.Current()) {
       ShowLine(*current);
     }
   } else {
-    for (auto& line : Paylines.Items()) ShowLine(line);
+    for (auto& line : SlotLines.Paylines.Items()) ShowLine(line);
   }
-  if (WinSoundCounter >= 10) WinSoundCounter = 0;
+  if (SlotSpin.WinSoundCounter >= 10) SlotSpin.WinSoundCounter = 0;
   Game.ShownWin = Game.PendingWin;
 }
 
-bool PaylinesEmpty() { return Paylines.Empty(); }
+bool PaylinesEmpty() { return SlotLines.Paylines.Empty(); }
 
 bool PaylinePresentationAtLast() {
-  return Paylines.Empty() || Paylines.CurrentIndex() + 1 == static_cast<int>(Paylines.Size());
-}
-
-void ResetWinLines() {
-  LineStepActive = false;
-  LineStepStart = 0;
+  return SlotLines.Paylines.Empty() || SlotLines.Paylines.CurrentIndex() + 1 == static_cast<int>(SlotLines.Paylines.Size());
 }
 
 }  // namespace zv

@@ -5,9 +5,6 @@
 
 namespace zv {
 
-extern bool LineStepActive;  // while the current line of the cycle is timed
-extern int32_t LineStepStart;   // clock value at which it began
-
 // Score a shown line adds towards the big win, by its symbol.
 int32_t WinScoreOfSymbol(int32_t symbol);
 // Sounds 23..32 for 1..10 on a new channel at the effects volume.
@@ -21,7 +18,5 @@ void DrawSymbolAnimations();
 // asks whether any remain and whether the presentation stands at the last.
 bool PaylinesEmpty();
 bool PaylinePresentationAtLast();
-
-void ResetWinLines();
 
 }  // namespace zv

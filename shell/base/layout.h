@@ -16,7 +16,6 @@ struct LayoutBox {
   int32_t Spacing = 0;
   int32_t PanelHeight = 0;
   int32_t PanelWidth = 0;
-  int32_t WildOverlayAlpha = 0;
   std::string LineText;
 
   bool operator==(const LayoutBox&) const = default;

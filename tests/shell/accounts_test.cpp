@@ -26,6 +26,7 @@
 #include "slot/reels.h"
 #include "slot/risk_ladder.h"
 #include "slot/spin.h"
+#include "slot/state.h"
 #include "support/game_harness.h"
 
 namespace zv {
@@ -64,7 +65,7 @@ int32_t LinePay(int32_t symbol, float weight, int32_t bet, int32_t level) {
 
 int32_t RestInto(const int32_t& target) {
   int32_t rest = 0;
-  for (const CounterAnimation& c : CounterAnimations)
+  for (const CounterAnimation& c : SlotEffects.CounterAnimations)
     if (c.Target == &target) rest += c.Rest;
   return rest;
 }
@@ -100,11 +101,11 @@ class AccountsTest : public ::testing::Test {
   // are all 0 (20 + 10 x reel symbols each).
   static void LandNext(const int32_t (&grid)[kCellCount]) {
     for (int r = 0; r < kReelCount; ++r) {
-      ReelRecord probe = Reels[r];
+      ReelRecord probe = SlotReels.Reels[r];
       RebaseReelPosition(probe);
       const int32_t target = probe.RestPosition - (20 + 10 * r) * ReelPitch();
       for (int k = 0; k < kRowsVisible; ++k)
-        Reels[r].Strip[StripIndexOfRow(TopStripRow(target) + k)] = grid[3 * r + k];
+        SlotReels.Reels[r].Strip[StripIndexOfRow(TopStripRow(target) + k)] = grid[3 * r + k];
     }
   }
 
@@ -159,7 +160,7 @@ class AccountsTest : public ::testing::Test {
     RunFor(200);
     ASSERT_EQ(Game.PendingWin, 10);
     Press(plat::KeyReturn);
-    ASSERT_EQ(RiskLadder.LadderActive, 1);
+    ASSERT_EQ(SlotLadder.RiskLadder.LadderActive, 1);
   }
 
   static constexpr uint32_t kPass = 50;
@@ -295,7 +296,7 @@ TEST_F(AccountsTest, APendingWinKeepsTheDaysPrizeDraw) {
   Click(kMinigameControl);
   ASSERT_EQ(GameState, 10);
   EXPECT_EQ(Game.DrawAvailable, 0);
-  EXPECT_EQ(plat::GetSoundStatus(kDrawMusic, MusicChannel), 1);
+  EXPECT_EQ(plat::GetSoundStatus(kDrawMusic, SlotSpin.MusicChannel), 1);
   secure_ = {7};
   Click(1);
   ASSERT_EQ(GameState, 11);
@@ -303,7 +304,7 @@ TEST_F(AccountsTest, APendingWinKeepsTheDaysPrizeDraw) {
   ASSERT_EQ(GameState, 12);
   EXPECT_EQ(Game.PendingWin, 700);
   // Taken by Space, then left by the Spin control: the music ends with it.
-  const int32_t drawChannel = MusicChannel;
+  const int32_t drawChannel = SlotSpin.MusicChannel;
   Press(plat::KeySpace);
   RunFor(1100);
   EXPECT_EQ(Game.Points, points + 700);
@@ -361,7 +362,7 @@ TEST_F(AccountsTest, AfterAGambleControlOneFollowsWhatIsLeft) {
       Press(plat::KeyReturn);
       if (c.stop) Press(plat::KeySpace);
     }
-    ASSERT_EQ(RiskLadder.LadderActive, 0);
+    ASSERT_EQ(SlotLadder.RiskLadder.LadderActive, 0);
     EXPECT_EQ(GetControlVariable(1, "Text"), c.caption);
     EXPECT_EQ(GetControlState(4), c.gambleState);
     if (Game.PendingWin > 0) Press(plat::KeySpace);
@@ -640,7 +641,7 @@ TEST_F(AccountsTest, AQuitBanksWhatTheRunWon) {
 // (here refused for its length) does not also move the ladder.
 TEST_F(AccountsTest, AReturnThatConfirmsTheNameMovesNoStep) {
   ASSERT_NO_FATAL_FAILURE(EnterTheLadderWithATenWin());
-  ASSERT_EQ(RiskLadder.HeldStep, 1);
+  ASSERT_EQ(SlotLadder.RiskLadder.HeldStep, 1);
 
   Game.NetworkAvailable = 0;  // the list stays closed; Return and Quit show
   Click(kHighscoreControl);
@@ -651,8 +652,8 @@ TEST_F(AccountsTest, AReturnThatConfirmsTheNameMovesNoStep) {
   secure_ = {0, 0};  // a gamble would climb
   Press(plat::KeyReturn);
   ASSERT_EQ(game.boxes.size(), 1u) << "the name was judged";
-  EXPECT_EQ(RiskLadder.LadderActive, 1);
-  EXPECT_EQ(RiskLadder.HeldStep, 1);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderActive, 1);
+  EXPECT_EQ(SlotLadder.RiskLadder.HeldStep, 1);
   Press(plat::KeySpace);
   EXPECT_EQ(Game.PendingWin, 15) << "stopped on step 1";
 }
@@ -718,7 +719,7 @@ TEST_F(AccountsTest, LedgerOfRandomPlay) {
   uint32_t rng = 99;
   auto roll = [&](uint32_t n) { return (Lcg(rng) >> 8) % n; };
   auto fillStrips = [&] {
-    for (auto& reel : Reels) {
+    for (auto& reel : SlotReels.Reels) {
       for (int p = 0; p < kStripLength; ++p) {
         const uint32_t x = roll(100);
         int32_t s = x < 10 ? W : x < 22 ? S : static_cast<int32_t>(roll(10));
@@ -738,8 +739,8 @@ TEST_F(AccountsTest, LedgerOfRandomPlay) {
   auto snap = [] {
     return Snapshot{Game.Points + RestInto(Game.Points), Game.FunPoints + RestInto(Game.FunPoints),
                     Game.PendingWin, Game.TotalBet, Game.ExtraWildStake, Game.FunMode,
-                    Game.GameMode, Game.Level, GameState, RiskLadder.LadderActive,
-                    RiskLadder.LadderEnded, Paylines.Items()};
+                    Game.GameMode, Game.Level, GameState, SlotLadder.RiskLadder.LadderActive,
+                    SlotLadder.RiskLadder.LadderEnded, SlotLines.Paylines.Items()};
   };
 
   const int keys[] = {plat::KeySpace, plat::KeyReturn, plat::KeyUp, plat::KeyDown};
@@ -965,7 +966,7 @@ int32_t StartStep(int32_t win) {
 void VisibleGrid(int32_t (&grid)[kCellCount]) {
   for (int r = 0; r < kReelCount; ++r)
     for (int k = 0; k < kRowsVisible; ++k)
-      grid[3 * r + k] = VisibleSymbol(Reels[r], Reels[r].Position, k);
+      grid[3 * r + k] = VisibleSymbol(SlotReels.Reels[r], SlotReels.Reels[r].Position, k);
 }
 
 std::string Describe(const rules::Spin& spin, const int32_t (&grid)[kCellCount]) {
@@ -999,7 +1000,7 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
   // Rich strips (wins, awards, gambles) or lean ones (the balance runs low).
   auto fillStrips = [&] {
     const bool rich = roll(3) == 0;
-    for (auto& reel : Reels) {
+    for (auto& reel : SlotReels.Reels) {
       for (int p = 0; p < kStripLength; ++p) {
         const uint32_t x = roll(100);
         int32_t s = x < (rich ? 10u : 1u)   ? W
@@ -1135,7 +1136,7 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
       mouseDown = clicked != 0 || GameState == 4;
     }
     // The gambles of this pass, each with a draw the ledger chose.
-    const bool ladderBefore = RiskLadder.LadderActive == 1;
+    const bool ladderBefore = SlotLadder.RiskLadder.LadderActive == 1;
     int gamblesNow = 0;
     if (ladderBefore && !escape && !released[2] && !released[3] && !released[0]) {
       if (released[1] && Game.HighscoreNameEntry == 0) ++gamblesNow;
@@ -1150,7 +1151,7 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
     const int32_t stateBefore = GameState;
     const int32_t modeBefore = Game.GameMode, funBefore = Game.FunMode;
     const int32_t pendingBefore = Game.PendingWin;
-    const int32_t endedBefore = RiskLadder.LadderEnded;
+    const int32_t endedBefore = SlotLadder.RiskLadder.LadderEnded;
     const bool goesOn = game.Frame(static_cast<uint32_t>(20 + roll(130)));
 
     // The ladder, by the draws the ledger gave it.
@@ -1159,28 +1160,28 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
         if (expectStep <= 0 || expectStep >= 15) break;
         expectStep += c;
       }
-    } else if (RiskLadder.LadderActive == 1) {
+    } else if (SlotLadder.RiskLadder.LadderActive == 1) {
       ++gambles;
       gambledFrom = pendingBefore;
       expectStep = rules::StartStep(pendingBefore);
       gambleSince = game.now;
-      ASSERT_EQ(RiskLadder.HeldStep, expectStep) << "start step of " << pendingBefore;
+      ASSERT_EQ(SlotLadder.RiskLadder.HeldStep, expectStep) << "start step of " << pendingBefore;
     }
-    if (RiskLadder.LadderActive == 1) {
-      ASSERT_EQ(RiskLadder.HeldStep, expectStep) << "held step";
+    if (SlotLadder.RiskLadder.LadderActive == 1) {
+      ASSERT_EQ(SlotLadder.RiskLadder.HeldStep, expectStep) << "held step";
     }
-    const bool ladderAtQuit = !goesOn && RiskLadder.LadderActive == 1;
-    if (!ladderBefore && endedBefore == 0 && RiskLadder.LadderEnded == 1 &&
-        RiskLadder.LadderActive == 0) {
+    const bool ladderAtQuit = !goesOn && SlotLadder.RiskLadder.LadderActive == 1;
+    if (!ladderBefore && endedBefore == 0 && SlotLadder.RiskLadder.LadderEnded == 1 &&
+        SlotLadder.RiskLadder.LadderActive == 0) {
       // Entered by Return and stopped by Spin in one pass: the start step's
       // value, which can be more than the win (the ladder's own rounding).
       ++gambles;
       const int32_t value = rules::kStepValue[rules::StartStep(pendingBefore)];
       for (int32_t& o : owed) o = value + o - pendingBefore;
     }
-    if (ladderBefore && RiskLadder.LadderActive == 0) {
+    if (ladderBefore && SlotLadder.RiskLadder.LadderActive == 0) {
       int32_t value = rules::kStepValue[std::clamp(expectStep, 0, 15)];
-      if (RiskLadder.HeldStep == 0 && expectStep > 0) {
+      if (SlotLadder.RiskLadder.HeldStep == 0 && expectStep > 0) {
         ASSERT_GE(game.now - gambleSince, 5000u) << "lost on step " << expectStep << " in time";
         value = 0;
       }
@@ -1296,7 +1297,7 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
       spin.extraWild = Game.ExtraWild;
       spin.gameMode = modeBefore;
       spin.fun = funBefore;
-      std::copy(std::begin(WildCellFlags), std::end(WildCellFlags), spin.flags);
+      std::copy(std::begin(SlotLines.WildCellFlags), std::end(SlotLines.WildCellFlags), spin.flags);
       owner = funBefore;
       spinOpen = true;
     }
@@ -1310,8 +1311,8 @@ TEST_F(AccountsTest, LedgerByItsOwnRules) {
       VisibleGrid(grid);
       std::copy(std::begin(grid), std::end(grid), lastGrid);
       gameView = "game grid";
-      for (int c = 0; c < kCellCount; ++c) gameView += " " + std::to_string(SymbolGrid[c]) + (WildCellFlags[c] ? "*" : "");
-      for (const auto& l : Paylines.Items()) gameView += " line " + std::to_string(l.PaylineIndex) + ":" + std::to_string(l.WinSymbol) + "x" + std::to_string(l.RunWeight);
+      for (int c = 0; c < kCellCount; ++c) gameView += " " + std::to_string(SlotLines.SymbolGrid[c]) + (SlotLines.WildCellFlags[c] ? "*" : "");
+      for (const auto& l : SlotLines.Paylines.Items()) gameView += " line " + std::to_string(l.PaylineIndex) + ":" + std::to_string(l.WinSymbol) + "x" + std::to_string(l.RunWeight);
       owed = rules::Pays(spin, grid);
       if (owed.size() == 1 && owed[0] == 0) owed.clear();
       spinOpen = false;

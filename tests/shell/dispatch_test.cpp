@@ -8,6 +8,7 @@
 #include "shell/base/main_controls.h"
 #include "shell/loop.h"
 #include "slot/frame.h"
+#include "slot/state.h"
 #include "support/game_harness.h"
 
 namespace zv {
@@ -90,7 +91,7 @@ TEST_F(DispatchTest, EventsOfOnePassAreDispatchedInTheOrderRaised) {
 }
 
 TEST_F(DispatchTest, SpinWithAPendingWinTakesItAndCaptionsSpinAgain) {
-  RiskLadder.LadderActive = 0;
+  SlotLadder.RiskLadder.LadderActive = 0;
   Game.PendingWin = 300;
   SetControlState(kGambleControl, kControlShown);
   SetControlVariable(kSpinControl, "Text", "Take");

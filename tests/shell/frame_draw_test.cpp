@@ -26,6 +26,7 @@
 #include "slot/showcase.h"
 #include "slot/win_effects.h"
 #include "slot/win_lines.h"
+#include "slot/state.h"
 #include "support/game_harness.h"
 
 namespace zv {
@@ -35,20 +36,14 @@ namespace {
 struct GameRecords {
   GameRecord game;
   int32_t state = 0, frameTime = 0, showcase = 0, spinFinished = 0;
-  std::vector<ReelRecord> reels;
   std::vector<LayoutBox> boxes;
-  std::vector<int32_t> grid, wildCells;
-  int32_t scatters = 0;
-  std::vector<PaylineRecord> lines;
-  int currentLine = -1;
-  std::vector<HighlightAnimation> symbolAnimations, featureAnimations, respinAnimations;
-  std::vector<FloatingText> floatingTexts;
-  std::vector<CounterAnimation> counters;
-  std::list<Particle> particles;
-  int32_t particleCount = 0;
-  RiskLadderRecord ladder;
-  std::vector<int32_t> timers;  // the steps' own clocks and counters
-  size_t ticker = 0;
+  ReelSet reels;
+  LineState lines;
+  EffectsState effects;
+  LadderState ladder;
+  PrizeDrawState prizeDraw;
+  PresentationTimers timers;
+  SpinState spin;
   int32_t nextRandom = 0;  // the ordinary random numbers left untouched
 
   bool operator==(const GameRecords&) const = default;
@@ -61,26 +56,14 @@ GameRecords Read(uint32_t randomState) {
   r.frameTime = FrameTime;
   r.showcase = ShowcaseActive;
   r.spinFinished = SpinFinished;
-  r.reels.assign(std::begin(Reels), std::end(Reels));
   r.boxes = {BackgroundBox, ReelWindowBox, HighscorePanelBox, ReelCellBox, ReelColumnBox, LadderScaleBox};
-  r.grid.assign(std::begin(SymbolGrid), std::end(SymbolGrid));
-  r.wildCells.assign(std::begin(WildCellFlags), std::end(WildCellFlags));
-  r.scatters = ScatterCount;
-  r.lines = Paylines.Items();
-  r.currentLine = Paylines.CurrentIndex();
-  r.symbolAnimations = SymbolAnimations;
-  r.featureAnimations = FeatureAnimations;
-  r.respinAnimations = RespinAnimations;
-  r.floatingTexts = FloatingTexts;
-  r.counters = CounterAnimations;
-  r.particles = Particles;
-  r.particleCount = ParticleCount;
-  r.ladder = RiskLadder;
-  r.timers = {EffectChannel,  FeatureAnimationShowing, AnimationStepStart, ShowcaseStepActive,
-              BigWinFade,     DrawPicture,             DrawLaps,           DrawPrize,
-              DrawStepDelay,  LineStepActive,          LineStepStart,      TickerStepActive,
-              TickerStepStart, LadderTickRunning,      LadderTickCount};
-  r.ticker = InfoTickerCurrent;
+  r.reels = SlotReels;
+  r.lines = SlotLines;
+  r.effects = SlotEffects;
+  r.ladder = SlotLadder;
+  r.prizeDraw = SlotPrizeDraw;
+  r.timers = SlotTimers;
+  r.spin = SlotSpin;
   r.nextRandom = static_cast<int32_t>(randomState);
   return r;
 }
@@ -103,7 +86,7 @@ void DrawOnly() {
   DrawHudPanels();
   DrawWinPresentation(win);
   DrawParticles();
-  DrawFloatingTexts(FloatingTexts);
+  DrawFloatingTexts(SlotEffects.FloatingTexts);
   plat::EndScene();
 }
 
@@ -129,7 +112,7 @@ TEST_F(FrameDrawTest, TheDrawsOfEveryPassLeaveEveryRecordAsTheyFoundIt) {
   plat::SetFramePace(0);
   plat::CloseScreen();  // the records are the point, not the pixels; passes get cheap
   // Reels rich in wilds and scatters bring free games, respins and big wins soon.
-  for (auto& reel : Reels) {
+  for (auto& reel : SlotReels.Reels) {
     for (int p = 0; p < kStripLength; ++p) {
       const uint32_t x = (Lcg(roll) >> 8) % 100;
       int32_t s = x < 10 ? kWild : x < 22 ? kScatter : static_cast<int32_t>((Lcg(roll) >> 8) % 10);
@@ -149,14 +132,14 @@ TEST_F(FrameDrawTest, TheDrawsOfEveryPassLeaveEveryRecordAsTheyFoundIt) {
       {"a wild overlay fading in",
        [] {
          bool flagged = false;
-         for (int32_t f : WildCellFlags) flagged = flagged || f == 1;
-         return flagged && ReelCellBox.WildOverlayAlpha < 255;
+         for (int32_t f : SlotLines.WildCellFlags) flagged = flagged || f == 1;
+         return flagged && SlotEffects.WildOverlayAlpha < 255;
        }},
-      {"feature animations", [] { return !FeatureAnimations.empty(); }},
+      {"feature animations", [] { return !SlotEffects.FeatureAnimations.empty(); }},
       {"a respin", [] { return Game.RespinRunning == 1; }},
-      {"floating texts", [] { return !FloatingTexts.empty(); }},
+      {"floating texts", [] { return !SlotEffects.FloatingTexts.empty(); }},
       {"a big win", [] { return Game.BigWinActive == 1; }},
-      {"the risk ladder", [] { return RiskLadder.LadderActive == 1; }},
+      {"the risk ladder", [] { return SlotLadder.RiskLadder.LadderActive == 1; }},
       {"the reels turning", [] { return GameState == kStateSpinning; }},
   };
 

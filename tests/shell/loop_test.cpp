@@ -18,6 +18,7 @@
 #include "shell/base/texts.h"
 #include "slot/frame.h"
 #include "slot/paylines.h"
+#include "slot/state.h"
 #include "support/game_harness.h"
 
 namespace zv {
@@ -198,7 +199,7 @@ TEST_F(LoopTest, CaptionPieces) {
        "Framerate:0"},
   };
   ShowcaseActive = 0;
-  Paylines.Clear();  // as after a spin without a win
+  SlotLines.Paylines.Clear();  // as after a spin without a win
   for (const Case& c : cases) {
     ChooseUiTexts(c.language);
     Game.Points = 1000;
@@ -231,7 +232,7 @@ TEST_F(LoopTest, PendingWinCaptionsTakeAndShowsGambleExceptWhenThePrizeIsWon) {
 
 TEST_F(LoopTest, BigWinStartsOnlyAboveAScoreOfTen) {
   ShowcaseActive = 0;
-  Paylines.Clear();  // the presentation stands at the end of an empty list
+  SlotLines.Paylines.Clear();  // the presentation stands at the end of an empty list
   for (int32_t score : {10, 11}) {
     Game.BigWinActive = 0;
     Game.WinScore = score;

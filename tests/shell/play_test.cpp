@@ -12,6 +12,7 @@
 #include "shell/base/main_controls.h"
 #include "slot/paylines.h"
 #include "slot/risk_ladder.h"
+#include "slot/state.h"
 #include "support/game_harness.h"
 
 namespace zv {
@@ -79,13 +80,13 @@ TEST_F(PlayTest, SpinTakeGambleBetAndQuit) {
   Game.PendingWin = Game.ShownWin = 15000;
   const int32_t points = Game.Points;
   Press(plat::KeyReturn);
-  ASSERT_EQ(RiskLadder.LadderActive, 1);
-  EXPECT_EQ(RiskLadder.HeldStep, 14);
+  ASSERT_EQ(SlotLadder.RiskLadder.LadderActive, 1);
+  EXPECT_EQ(SlotLadder.RiskLadder.HeldStep, 14);
   EXPECT_EQ(GetControlState(kGambleControl), kControlShown)
       << "Gamble shown while a win is pending";
   plat::SetSecureRandomSource([] { return 0u; });
   Press(plat::KeyReturn);
-  EXPECT_EQ(RiskLadder.LadderEnded, 1);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderEnded, 1);
   EXPECT_EQ(Game.PendingWin, 20000);
   Press(plat::KeySpace);  // takes it
   EXPECT_EQ(GetControlVariable(kSpinControl, "Text"), "Spin");
@@ -98,10 +99,10 @@ TEST_F(PlayTest, SpinTakeGambleBetAndQuit) {
   TakeAnyWin();
   Game.PendingWin = Game.ShownWin = 500;
   Press(plat::KeyReturn);
-  ASSERT_EQ(RiskLadder.LadderActive, 1);
+  ASSERT_EQ(SlotLadder.RiskLadder.LadderActive, 1);
   RunFor(8000);  // 50 ticks, each timed from the pass after the last
-  EXPECT_EQ(RiskLadder.LadderActive, 0);
-  EXPECT_EQ(RiskLadder.GambleTimeLeft, 0);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderActive, 0);
+  EXPECT_EQ(SlotLadder.RiskLadder.GambleTimeLeft, 0);
   EXPECT_EQ(Game.PendingWin, 0);
 
   Press(plat::KeyUp);

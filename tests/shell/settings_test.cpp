@@ -11,6 +11,7 @@
 #include "slot/effects.h"
 #include "slot/frame.h"
 #include "slot/hud.h"
+#include "slot/state.h"
 
 namespace zv {
 namespace {
@@ -56,16 +57,16 @@ TEST_F(SettingsTest, FirstStartAsksUntilANameIsGivenAndCreatesBothFiles) {
   EXPECT_EQ(Game.ScreenWidth, 1280);
   EXPECT_EQ(Game.ScreenHeight, 768);
   EXPECT_GT(plat::FileSize(folder_ + "Zorvane.Dat"), 0);
-  EXPECT_EQ(RiskLadder.RiskAllowed, 1);
-  EXPECT_EQ(RiskLadder.GambleTimeLeft, 5000);
-  EXPECT_EQ(RiskLadder.LadderX, 1000);
-  EXPECT_EQ(RiskLadder.LadderY, 140);
+  EXPECT_EQ(SlotLadder.RiskLadder.RiskAllowed, 1);
+  EXPECT_EQ(SlotLadder.RiskLadder.GambleTimeLeft, 5000);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderX, 1000);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderY, 140);
   EXPECT_EQ(HighscorePanelBox.X, 426);
   EXPECT_EQ(ReelWindowBox.Y, 145);
-  ASSERT_EQ(InfoTicker.size(), 3u);
-  EXPECT_EQ(InfoTicker[0].Text, "Zorvane");
-  EXPECT_FLOAT_EQ(InfoTicker[0].X, 512.0f);
-  EXPECT_FLOAT_EQ(InfoTicker[0].Y, 38.4f);
+  ASSERT_EQ(SlotTimers.InfoTicker.size(), 3u);
+  EXPECT_EQ(SlotTimers.InfoTicker[0].Text, "Zorvane");
+  EXPECT_FLOAT_EQ(SlotTimers.InfoTicker[0].X, 512.0f);
+  EXPECT_FLOAT_EQ(SlotTimers.InfoTicker[0].Y, 38.4f);
 
   // The next start finds the file and asks nothing.
   asked.clear();
@@ -271,8 +272,8 @@ TEST_F(SettingsTest, ShutdownBanksUnsettledWinnings) {
       // A gamble ends on the step it holds.
       {"gamble",
        [] {
-         RiskLadder.LadderActive = 1;
-         RiskLadder.HeldStep = 3;
+         SlotLadder.RiskLadder.LadderActive = 1;
+         SlotLadder.RiskLadder.HeldStep = 3;
        },
        1000 + RiskLadderStepValue(3), 5000, RiskLadderStepValue(3)},
   };
@@ -285,13 +286,13 @@ TEST_F(SettingsTest, ShutdownBanksUnsettledWinnings) {
     c.setup();
     EXPECT_EQ(SaveSettingsAndClose(), 0);
     EXPECT_EQ(Game.PendingWin, 0);
-    EXPECT_TRUE(CounterAnimations.empty());
+    EXPECT_TRUE(SlotEffects.CounterAnimations.empty());
     Restart();
     EXPECT_EQ(Game.Points, c.points);
     EXPECT_EQ(Game.FunPoints, c.funPoints);
     EXPECT_EQ(Game.TotalWon, c.totalWon);
-    ResetRiskLadder();
-    CounterAnimations.clear();
+    SlotLadder = {};
+    SlotEffects.CounterAnimations.clear();
   }
 }
 

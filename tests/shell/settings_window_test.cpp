@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "shell/base/game_record.h"
 #include "slot/effects.h"
+#include "slot/state.h"
 #include "support/game_harness.h"
 
 namespace zv {
@@ -162,18 +163,18 @@ TEST_F(SettingsWindowTest, CreditsOnlyWhileIdle) {
     size_t texts;
   } cases[] = {{1, 1}, {2, 0}, {0, 0}, {4, 0}, {6, 0}, {11, 0}};
   for (const Case& c : cases) {
-    FloatingTexts.clear();
+    SlotEffects.FloatingTexts.clear();
     GameState = c.state;
     game.now = 777000;
     ShowCredits();
-    ASSERT_EQ(FloatingTexts.size(), c.texts) << "state " << c.state;
+    ASSERT_EQ(SlotEffects.FloatingTexts.size(), c.texts) << "state " << c.state;
   }
   GameState = kStateIdle;
-  FloatingTexts.clear();
+  SlotEffects.FloatingTexts.clear();
   ShowCredits();
   ShowCredits();
-  ASSERT_EQ(FloatingTexts.size(), 2u) << "each press adds one";
-  const FloatingText& t = FloatingTexts[0];
+  ASSERT_EQ(SlotEffects.FloatingTexts.size(), 2u) << "each press adds one";
+  const FloatingText& t = SlotEffects.FloatingTexts[0];
   EXPECT_EQ(t.Font, 8);
   EXPECT_EQ(t.X, 640.0f);
   EXPECT_EQ(t.Y, 384.0f);
@@ -192,10 +193,10 @@ TEST_F(SettingsWindowTest, CreditsOnlyWhileIdle) {
 
 TEST_F(SettingsWindowTest, InfoControlShowsTheCreditsThroughTheDispatch) {
   GameState = kStateIdle;
-  FloatingTexts.clear();
+  SlotEffects.FloatingTexts.clear();
   QueueControlEvent(kInfoControl);
   game.Frame();
-  EXPECT_EQ(FloatingTexts.size(), 1u);
+  EXPECT_EQ(SlotEffects.FloatingTexts.size(), 1u);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "shell/base/game_record.h"
 #include "shell/base/services.h"
 #include "slot/spin.h"
+#include "slot/state.h"
 #include "shell/base/settings_folder.h"
 #include "support/game_harness.h"
 #include "support/media_maker.h"
@@ -264,7 +265,7 @@ TEST_F(TitleTest, TitleMusicPlaysToItsEndAndCloseRequestsAreIgnored) {
   plat::PushTestEvent(plat::EventClose, 0, 0, 0);
   RunLoadingAndTitle();
   EXPECT_GT(TitleWaits(), 2);
-  EXPECT_EQ(plat::GetSoundStatus(0, MusicChannel), 0);
+  EXPECT_EQ(plat::GetSoundStatus(0, SlotSpin.MusicChannel), 0);
   EXPECT_FALSE(plat::AppWindowExists(kLoadingWindow));
 }
 

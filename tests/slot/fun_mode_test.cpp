@@ -8,6 +8,7 @@
 #include "shell/base/main_controls.h"
 #include "slot/bet_level.h"
 #include "slot/fun_mode.h"
+#include "slot/state.h"
 #include "button_design.h"
 #include "slot_fixture.h"
 
@@ -30,7 +31,7 @@ class FunModeTest : public testing::SlotTest {
   }
 
   static std::string LastResultText() {
-    return FloatingTexts.empty() ? std::string("<none>") : FloatingTexts.back().Text;
+    return SlotEffects.FloatingTexts.empty() ? std::string("<none>") : SlotEffects.FloatingTexts.back().Text;
   }
 
   // A cell's top-left corner on the screen. Hit boxes overlap: a point
@@ -56,7 +57,7 @@ class FunModeTest : public testing::SlotTest {
   static std::vector<int32_t> Flagged() {
     std::vector<int32_t> cells;
     for (int32_t c = 0; c < kCellCount; ++c)
-      if (WildCellFlags[c] == 1) cells.push_back(c);
+      if (SlotLines.WildCellFlags[c] == 1) cells.push_back(c);
     return cells;
   }
 };
@@ -75,13 +76,13 @@ TEST_F(FunModeTest, ToggleSwitchesModeStateAndSaysSo) {
   for (const Case& c : cases) {
     Game.FunMode = c.funMode;
     GameState = c.state;
-    FloatingTexts.clear();
+    SlotEffects.FloatingTexts.clear();
     ToggleFunMode();
     EXPECT_EQ(Game.FunMode, c.wantFunMode) << c.text;
     EXPECT_EQ(GameState, c.wantState) << c.text;
-    ASSERT_EQ(FloatingTexts.size(), 1u) << c.text;
-    EXPECT_EQ(FloatingTexts[0].Text, c.text);
-    EXPECT_EQ(FloatingTexts[0].BackingSprite, 0) << "no backing picture";
+    ASSERT_EQ(SlotEffects.FloatingTexts.size(), 1u) << c.text;
+    EXPECT_EQ(SlotEffects.FloatingTexts[0].Text, c.text);
+    EXPECT_EQ(SlotEffects.FloatingTexts[0].BackingSprite, 0) << "no backing picture";
   }
 }
 
@@ -104,19 +105,19 @@ TEST_F(FunModeTest, ToggleIsRefusedWhileAWinOrAPlayIsUnderWay) {
       GameState = c.state;
       Game.PendingWin = c.pendingWin;
       Game.CountUpRunning = c.countUp;
-      RiskLadder.LadderActive = c.gamble;
+      SlotLadder.RiskLadder.LadderActive = c.gamble;
       Game.GameMode = c.gameMode;
-      Paylines.Clear();
+      SlotLines.Paylines.Clear();
       if (c.unpaidLine) {
         PaylineRecord line;
         line.WinUnshown = 1;
-        Paylines.InsertAfterCurrent(line);
+        SlotLines.Paylines.InsertAfterCurrent(line);
       }
-      FloatingTexts.clear();
+      SlotEffects.FloatingTexts.clear();
       ToggleFunMode();
       EXPECT_EQ(Game.FunMode, funMode) << c.name;
       EXPECT_EQ(GameState, c.state) << c.name;
-      EXPECT_TRUE(FloatingTexts.empty()) << c.name;
+      EXPECT_TRUE(SlotEffects.FloatingTexts.empty()) << c.name;
     }
   }
 }
@@ -147,8 +148,8 @@ TEST_F(FunModeTest, ExtraWildToggle) {
     Game.ExtraWildStake = c.extraWild == 1 ? c.betLevel * 10 : 0;
     Game.GameMode = c.gameMode;
     Game.PendingWin = c.pendingWin;
-    PointsNoticeSuppressed = 0;
-    FloatingTexts.clear();
+    SlotSpin.PointsNoticeSuppressed = 0;
+    SlotEffects.FloatingTexts.clear();
     SetControlVariable(kBetFieldControl, "Text", "<untouched>");
     ToggleExtraWild();
     EXPECT_EQ(Game.ExtraWild, c.wantExtraWild) << c.name;
@@ -156,7 +157,7 @@ TEST_F(FunModeTest, ExtraWildToggle) {
     EXPECT_EQ(Game.BetLevel, c.wantLevel) << c.name;
     EXPECT_EQ(GetControlVariable(kBetFieldControl, "Text"), c.wantField) << c.name;
     EXPECT_EQ(LastResultText(), c.wantText) << c.name;
-    EXPECT_EQ(PointsNoticeSuppressed, c.gameMode == 2 ? 1 : 0) << c.name;
+    EXPECT_EQ(SlotSpin.PointsNoticeSuppressed, c.gameMode == 2 ? 1 : 0) << c.name;
   }
 }
 
@@ -186,8 +187,8 @@ TEST_F(FunModeTest, ExtraWildChargesTheStakeAndMakesScattersWild) {
     EXPECT_EQ(Game.FunPoints, c.wantFunPoints)
         << "fun " << c.funMode << " extra " << c.extraWildOn;
     // Scatter (10) in third place: a run of four fives only with Extra Wild.
-    Paylines.Clear();
-    Paylines.InsertAfterCurrent(PaylineRecord{});
+    SlotLines.Paylines.Clear();
+    SlotLines.Paylines.InsertAfterCurrent(PaylineRecord{});
     EXPECT_EQ(SubstituteWildsOnLine("5 11 10 5", 0), c.extraWildOn ? 4 : 0);
   }
   ToggleExtraWild();
@@ -212,9 +213,9 @@ TEST_F(FunModeTest, ClicksPickCellsByTheirHitBoxes) {
   };
   HighlightStartTime = 4321;
   for (const Case& c : cases) {
-    for (auto& f : WildCellFlags) f = 0;
-    WildPicks = 0;
-    SymbolAnimations.clear();
+    for (auto& f : SlotLines.WildCellFlags) f = 0;
+    SlotSpin.WildPicks = 0;
+    SlotEffects.SymbolAnimations.clear();
     int32_t result = 0;
     for (const auto& [dx, dy] : c.clicks) {
       plat::TestSetMouse(CellX(0) + dx, CellY(0) + dy, 0);
@@ -222,11 +223,11 @@ TEST_F(FunModeTest, ClicksPickCellsByTheirHitBoxes) {
       result = UpdateCellHover();
     }
     EXPECT_EQ(Flagged(), c.want) << c.name;
-    EXPECT_EQ(WildPicks, static_cast<int32_t>(c.want.size())) << c.name;
+    EXPECT_EQ(SlotSpin.WildPicks, static_cast<int32_t>(c.want.size())) << c.name;
     EXPECT_EQ(result, c.want.size() == 3 ? 1 : 0) << c.name;
-    ASSERT_EQ(SymbolAnimations.size(), c.want.size()) << c.name;
+    ASSERT_EQ(SlotEffects.SymbolAnimations.size(), c.want.size()) << c.name;
     for (size_t i = 0; i < c.want.size(); ++i) {
-      const HighlightAnimation& a = SymbolAnimations[i];
+      const HighlightAnimation& a = SlotEffects.SymbolAnimations[i];
       EXPECT_EQ(a.Graphic, kWildGraphic) << c.name;
       EXPECT_EQ(a.FrameCount, 25) << c.name;
       EXPECT_EQ(a.FramesPerRow, 5) << c.name;
@@ -256,11 +257,11 @@ TEST_F(FunModeTest, ThirdPickSpinsWithThePickedCellsAsWilds) {
   const int32_t funPoints = Game.FunPoints, points = Game.Points;
 
   MouseFrame(CellX(4) + 100, CellY(4) + 100, 0);
-  EXPECT_EQ(WildPicks, 0) << "no press, no pick";
+  EXPECT_EQ(SlotSpin.WildPicks, 0) << "no press, no pick";
   MouseFrame(CellX(4) + 100, CellY(4) + 100, 1);
-  EXPECT_EQ(WildPicks, 1);
+  EXPECT_EQ(SlotSpin.WildPicks, 1);
   MouseFrame(CellX(4) + 100, CellY(4) + 100, 1);
-  EXPECT_EQ(WildPicks, 1) << "held, not pressed again";
+  EXPECT_EQ(SlotSpin.WildPicks, 1) << "held, not pressed again";
   MouseFrame(CellX(4) + 100, CellY(4) + 100, 0);
   Click(CellX(7) + 100, CellY(7) + 100);
   EXPECT_EQ(GameState, kStatePlacingWilds);
@@ -273,7 +274,7 @@ TEST_F(FunModeTest, ThirdPickSpinsWithThePickedCellsAsWilds) {
   ScriptSecure({});
   RunUntilIdle();
   ASSERT_EQ(GameState, kStateIdle);
-  for (int32_t c : {4, 7, 14}) EXPECT_EQ(SymbolGrid[c], 11) << "cell " << c;
+  for (int32_t c : {4, 7, 14}) EXPECT_EQ(SlotLines.SymbolGrid[c], 11) << "cell " << c;
 }
 
 TEST_F(FunModeTest, PickingOnlyInFunModeState4) {
@@ -281,12 +282,12 @@ TEST_F(FunModeTest, PickingOnlyInFunModeState4) {
     int32_t funMode, state;
   } cases[] = {{0, 4}, {1, 1}, {1, 0}, {1, 6}};
   for (const Case& c : cases) {
-    for (auto& f : WildCellFlags) f = 0;
-    WildPicks = 0;
+    for (auto& f : SlotLines.WildCellFlags) f = 0;
+    SlotSpin.WildPicks = 0;
     Game.FunMode = c.funMode;
     GameState = c.state;
     Click(CellX(0) + 10, CellY(0) + 10);
-    EXPECT_EQ(WildPicks, 0) << "fun " << c.funMode << " state " << c.state;
+    EXPECT_EQ(SlotSpin.WildPicks, 0) << "fun " << c.funMode << " state " << c.state;
   }
 }
 
@@ -298,13 +299,13 @@ TEST_F(FunModeTest, SwitchingOffWhilePickingEndsThePickingWithoutASpin) {
   const int32_t funPoints = Game.FunPoints;
   ToggleFunMode();
   EXPECT_EQ(GameState, kStateIdle);
-  EXPECT_EQ(WildPicks, 0);
+  EXPECT_EQ(SlotSpin.WildPicks, 0);
   EXPECT_TRUE(Flagged().empty()) << "no pick is left over for a later spin";
   EXPECT_EQ(Game.FunPoints, funPoints) << "nothing was charged for the picking";
   // Switched on again, the picking starts afresh: three new picks.
   ToggleFunMode();
   Click(CellX(0) + 10, CellY(0) + 10);
-  EXPECT_EQ(WildPicks, 1);
+  EXPECT_EQ(SlotSpin.WildPicks, 1);
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 #include "render/font.h"
 #include "render/sprite.h"
 #include "slot/hud.h"
+#include "slot/state.h"
 #include "atlas_font.h"
 #include "slot_fixture.h"
 
 namespace zv {
 namespace {
-
 
 struct DrawnText {
   plat::TextureId texture;
@@ -30,7 +30,6 @@ class HudTest : public testing::SlotTest {
  protected:
   void SetUp() override {
     SlotTest::SetUp();
-    ResetHud();
     ResetSpriteLayer();
     ResetFontRegistry();
     for (int32_t font : {7, 8, 11}) fonts_[font] = testing::MakeAtlasFont(font);
@@ -48,7 +47,6 @@ class HudTest : public testing::SlotTest {
     ResetFontRegistry();
     SlotTest::TearDown();
   }
-
 
   void Draw() {
     quads_.clear();
@@ -189,7 +187,7 @@ TEST_F(HudTest, NotEnoughPointsNotice) {
   Game.Bet = 10;
   for (const Case& c : cases) {
     Game.PendingWin = c.pending;
-    PointsNoticeSuppressed = c.suppressed;
+    SlotSpin.PointsNoticeSuppressed = c.suppressed;
     Game.NoPointsNoticeArmed = c.armed;
     Draw();
     const DrawnText* t = Find("not enough points to play!");
@@ -280,13 +278,13 @@ TEST_F(HudTest, WildPickingPrompt) {
 }
 
 TEST_F(HudTest, RiskLadderWhileRunningOrEnded) {
-  RiskLadder.LadderX = 1000;
-  RiskLadder.LadderY = 140;
+  SlotLadder.RiskLadder.LadderX = 1000;
+  SlotLadder.RiskLadder.LadderY = 140;
   Draw();
   EXPECT_TRUE(QuadsOf(37).empty());
-  RiskLadder.LadderActive = 1;
-  RiskLadder.LitStep = 14;
-  RiskLadder.GambleTimeLeft = 4900;
+  SlotLadder.RiskLadder.LadderActive = 1;
+  SlotLadder.RiskLadder.LitStep = 14;
+  SlotLadder.RiskLadder.GambleTimeLeft = 4900;
   Draw();
   ASSERT_EQ(QuadsOf(37).size(), 1u);
   const plat::DrawnQuad& ladder = *QuadsOf(37)[0];
@@ -300,9 +298,9 @@ TEST_F(HudTest, RiskLadderWhileRunningOrEnded) {
   EXPECT_FLOAT_EQ(t->x, 1004);
   EXPECT_FLOAT_EQ(t->y, 145);
   EXPECT_NEAR(t->size, 0.6f, 1e-5);
-  RiskLadder.LadderActive = 0;
-  RiskLadder.LadderEnded = 1;
-  RiskLadder.LitStep = 0;
+  SlotLadder.RiskLadder.LadderActive = 0;
+  SlotLadder.RiskLadder.LadderEnded = 1;
+  SlotLadder.RiskLadder.LitStep = 0;
   Draw();
   EXPECT_EQ(QuadsOf(21).size(), 1u) << "the ended ladder stays with its last step";
 }

@@ -10,6 +10,7 @@
 #include "slot/keyboard.h"
 #include "slot/risk_ladder.h"
 #include "slot/win_effects.h"
+#include "slot/state.h"
 #include "button_design.h"
 #include "slot_fixture.h"
 
@@ -20,8 +21,7 @@ class KeyboardTest : public testing::SlotTest {
  protected:
   void SetUp() override {
     SlotTest::SetUp();
-    ResetRiskLadder();
-    RiskLadder.RiskAllowed = 1;
+    SlotLadder.RiskLadder.RiskAllowed = 1;
     testing::CreateTestButtons({1, 4, 13});
     SetControlState(kGambleControl, kControlShown);
     plat::SetTestInput(true);
@@ -107,14 +107,14 @@ TEST_F(KeyboardTest, BetKeysDoNothingInFreeGamesOrWhileSpinning) {
 
 TEST_F(KeyboardTest, SpaceSpinsWhenIdleAndNothingWhileTheReelsTurn) {
   SetControlDisabled(kEveryRootControl, 0, 1);
-  RiskLadder.LadderEnded = 1;
+  SlotLadder.RiskLadder.LadderEnded = 1;
   ShowcaseActive = 1;
   Game.WinScore = 5;
   Release({plat::KeySpace});
   EXPECT_EQ(GameState, kStateSpinning);
   EXPECT_EQ(Game.Points, 990);
   EXPECT_EQ(Game.WinScore, 0);
-  EXPECT_EQ(RiskLadder.LadderEnded, 0);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderEnded, 0);
   EXPECT_EQ(ShowcaseActive, 0);
   EXPECT_EQ(Game.NoPointsNoticeArmed, 0);
   EXPECT_EQ(GetControlDisabled(kSpinControl), 1) << "the controls wait for the spin end";
@@ -161,34 +161,34 @@ TEST_F(KeyboardTest, TakingWaitsForARunningCountUp) {
 TEST_F(KeyboardTest, ReturnEntersAndGamblesSpaceStops) {
   Game.PendingWin = Game.ShownWin = 15000;
   Release({plat::KeyReturn});
-  ASSERT_EQ(RiskLadder.LadderActive, 1);
-  EXPECT_EQ(RiskLadder.HeldStep, 14);
+  ASSERT_EQ(SlotLadder.RiskLadder.LadderActive, 1);
+  EXPECT_EQ(SlotLadder.RiskLadder.HeldStep, 14);
   ScriptSecure({1000});  // falls
   Release({plat::KeyReturn});
-  EXPECT_EQ(RiskLadder.HeldStep, 13);
-  EXPECT_EQ(RiskLadder.LadderActive, 1);
+  EXPECT_EQ(SlotLadder.RiskLadder.HeldStep, 13);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderActive, 1);
   Release({plat::KeySpace});
-  EXPECT_EQ(RiskLadder.LadderActive, 0);
-  EXPECT_EQ(RiskLadder.LadderEnded, 1);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderActive, 0);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderEnded, 1);
   EXPECT_EQ(Game.PendingWin, 8400);
   Release({plat::KeyReturn});
-  EXPECT_EQ(RiskLadder.LadderActive, 0) << "no second gamble before the next start";
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderActive, 0) << "no second gamble before the next start";
 }
 
 TEST_F(KeyboardTest, SpaceAndReturnTogetherTakeAndDoNotGamble) {
   Game.PendingWin = 500;
   Release({plat::KeySpace, plat::KeyReturn});
   EXPECT_EQ(Game.PendingWin, 0);
-  EXPECT_EQ(RiskLadder.LadderActive, 0);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderActive, 0);
 }
 
 TEST_F(KeyboardTest, SpaceAndReturnDuringAGambleStopFirst) {
   Game.PendingWin = 500;  // step 8
   Release({plat::KeyReturn});
-  ASSERT_EQ(RiskLadder.LadderActive, 1);
+  ASSERT_EQ(SlotLadder.RiskLadder.LadderActive, 1);
   ScriptSecure({0});
   Release({plat::KeySpace, plat::KeyReturn});
-  EXPECT_EQ(RiskLadder.LadderActive, 0);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderActive, 0);
   EXPECT_EQ(Game.PendingWin, 800) << "stopped on the held step; the gamble found no ladder";
   EXPECT_EQ(SecureLeft(), 1u);
 }
@@ -197,12 +197,12 @@ TEST_F(KeyboardTest, FunModeSpaceBeginsThePicking) {
   Game.FunMode = 1;
   Release({plat::KeySpace});
   EXPECT_EQ(GameState, kStatePlacingWilds);
-  EXPECT_EQ(PointsNoticeSuppressed, 1);
+  EXPECT_EQ(SlotSpin.PointsNoticeSuppressed, 1);
   EXPECT_EQ(Game.FunPoints, 5000) << "nothing charged before the picks";
-  WildPicks = 3;
+  SlotSpin.WildPicks = 3;
   Release({plat::KeySpace});
   EXPECT_EQ(GameState, kStateSpinning);
-  EXPECT_EQ(WildPicks, 0);
+  EXPECT_EQ(SlotSpin.WildPicks, 0);
   EXPECT_EQ(Game.FunPoints, 4990);
   EXPECT_EQ(Game.Points, 1000);
 }

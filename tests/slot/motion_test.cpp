@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "slot_fixture.h"
+#include "slot/state.h"
 
 namespace zv::testing {
 namespace {
@@ -17,10 +18,10 @@ class MotionTest : public SlotTest {
     const int32_t grid[kCellCount] = {};
     ShowGrid(grid);
     for (int r = 0; r < kReelCount; ++r)
-      for (int p = 0; p < kStripLength; ++p) Reels[r].Strip[p] = r < 3 ? 3 * r + p % 3 : p % 10;
-    for (int r : landing) Reels[r].Strip[(20 + 20 + 10 * r) % kStripLength] = kScatter;
+      for (int p = 0; p < kStripLength; ++p) SlotReels.Reels[r].Strip[p] = r < 3 ? 3 * r + p % 3 : p % 10;
+    for (int r : landing) SlotReels.Reels[r].Strip[(20 + 20 + 10 * r) % kStripLength] = kScatter;
     for (int r : onRespin)
-      Reels[r].Strip[(20 + 20 + 10 * r + 10 + 10 * r) % kStripLength] = kScatter;
+      SlotReels.Reels[r].Strip[(20 + 20 + 10 * r + 10 + 10 * r) % kStripLength] = kScatter;
   }
 };
 
@@ -36,13 +37,13 @@ TEST_F(MotionTest, SpinStartGivesEachReelItsTravelAndCurve) {
   for (const auto& c : cases) {
     ScriptSecure({c.draw, c.draw, c.draw, c.draw, c.draw});
     SetClock(50000);
-    const int32_t rest[kReelCount] = {Reels[0].RestPosition, Reels[1].RestPosition,
-                                      Reels[2].RestPosition, Reels[3].RestPosition,
-                                      Reels[4].RestPosition};
+    const int32_t rest[kReelCount] = {SlotReels.Reels[0].RestPosition, SlotReels.Reels[1].RestPosition,
+                                      SlotReels.Reels[2].RestPosition, SlotReels.Reels[3].RestPosition,
+                                      SlotReels.Reels[4].RestPosition};
     StartReelSpin();
     GameState = kStateSpinning;
     for (int r = 0; r < kReelCount; ++r) {
-      const ReelRecord& reel = Reels[r];
+      const ReelRecord& reel = SlotReels.Reels[r];
       EXPECT_EQ(reel.Spinning, 1);
       EXPECT_DOUBLE_EQ(reel.TimeConstant, 30.0 * r + 70.0);
       EXPECT_EQ(reel.StartTime, 50000);
@@ -58,13 +59,13 @@ TEST_F(MotionTest, SpinStartGivesEachReelItsTravelAndCurve) {
       SetClock(50000 + t);
       MoveReels();
       for (int r = 0; r < kReelCount; ++r)
-        if (stopped[r] < 0 && Reels[r].Spinning == 0) stopped[r] = t;
+        if (stopped[r] < 0 && SlotReels.Reels[r].Spinning == 0) stopped[r] = t;
       if (SpinFinished == 1) finishedAt = t;
     }
     for (int r = 0; r < kReelCount; ++r) {
       EXPECT_EQ(stopped[r], c.stopAt[r]) << "reel " << r << " draw " << c.draw;
-      EXPECT_EQ(Reels[r].Position, Reels[r].TargetPosition);
-      EXPECT_EQ(Reels[r].RestPosition, Reels[r].TargetPosition);
+      EXPECT_EQ(SlotReels.Reels[r].Position, SlotReels.Reels[r].TargetPosition);
+      EXPECT_EQ(SlotReels.Reels[r].RestPosition, SlotReels.Reels[r].TargetPosition);
     }
     EXPECT_EQ(finishedAt, c.stopAt[4]);
     GameState = kStateIdle;
@@ -73,7 +74,7 @@ TEST_F(MotionTest, SpinStartGivesEachReelItsTravelAndCurve) {
 
 TEST_F(MotionTest, CurveMovesDownwardFromRestToJustShortOfTheTarget) {
   StartReelSpin();
-  const ReelRecord& reel = Reels[2];
+  const ReelRecord& reel = SlotReels.Reels[2];
   int32_t previous = MotionCurvePosition(2, 0);
   EXPECT_LE(reel.RestPosition - previous, 2);
   EXPECT_GE(reel.RestPosition - previous, 0);
@@ -91,14 +92,14 @@ TEST_F(MotionTest, CurveMovesDownwardFromRestToJustShortOfTheTarget) {
 TEST_F(MotionTest, AlphaDipsAtHalfTimeAndIsBackNearlyFullAtTheStop) {
   StartReelSpin();
   GameState = kStateSpinning;
-  const int32_t start = Reels[0].StartTime;
-  SetClock(static_cast<uint32_t>(start + Reels[0].Duration / 2));
+  const int32_t start = SlotReels.Reels[0].StartTime;
+  SetClock(static_cast<uint32_t>(start + SlotReels.Reels[0].Duration / 2));
   MoveReels();
-  EXPECT_NEAR(Reels[0].Alpha, 50.0f, 0.5f);
+  EXPECT_NEAR(SlotReels.Reels[0].Alpha, 50.0f, 0.5f);
   SetClock(static_cast<uint32_t>(start + 1075));
   MoveReels();
-  EXPECT_EQ(Reels[0].Spinning, 0);
-  EXPECT_GT(Reels[0].Alpha, 245.0f);
+  EXPECT_EQ(SlotReels.Reels[0].Spinning, 0);
+  EXPECT_GT(SlotReels.Reels[0].Alpha, 245.0f);
 }
 
 TEST_F(MotionTest, SecondCountedScatterFlagsTheReelsToItsRight) {
@@ -124,8 +125,8 @@ TEST_F(MotionTest, SecondCountedScatterFlagsTheReelsToItsRight) {
     Game.Level = c.level;
     Game.GameMode = c.mode;
     Game.FunMode = c.fun;
-    for (auto& f : WildCellFlags) f = 0;
-    if (c.flaggedCell >= 0) WildCellFlags[c.flaggedCell] = 1;
+    for (auto& f : SlotLines.WildCellFlags) f = 0;
+    if (c.flaggedCell >= 0) SlotLines.WildCellFlags[c.flaggedCell] = 1;
     PrepareStrips(c.scatters);
     StartReelSpin();
     GameState = kStateSpinning;
@@ -139,11 +140,11 @@ TEST_F(MotionTest, SecondCountedScatterFlagsTheReelsToItsRight) {
     EXPECT_EQ(Game.RespinRunning, Game.RespinPending);
     for (int r = 0; r < kReelCount; ++r) {
       const bool want = std::find(c.flagged.begin(), c.flagged.end(), r) != c.flagged.end();
-      EXPECT_EQ(Reels[r].RespinFlag, want ? 1 : 0) << "reel " << r;
+      EXPECT_EQ(SlotReels.Reels[r].RespinFlag, want ? 1 : 0) << "reel " << r;
       const bool counted = c.landed > 0 &&
                            std::find(c.scatters.begin(), c.scatters.end(), r) != c.scatters.end() &&
                            3 * r != c.flaggedCell;
-      EXPECT_EQ(Reels[r].ScatterLanded, counted ? 1 : 0) << "reel " << r;
+      EXPECT_EQ(SlotReels.Reels[r].ScatterLanded, counted ? 1 : 0) << "reel " << r;
     }
     GameState = kStateIdle;
   }
@@ -155,26 +156,26 @@ TEST_F(MotionTest, RespinTurnsTheFlaggedReelsOnceAndThenTheSpinEnds) {
   StartReelSpin();
   GameState = kStateSpinning;
   // Run to the first stop of all reels: the spin end starts the respin.
-  while (GameState == kStateSpinning && Reels[4].Respun == 0) {
+  while (GameState == kStateSpinning && SlotReels.Reels[4].Respun == 0) {
     SetClock(now_ + 1);
     RunFrame();
   }
   EXPECT_EQ(GameState, kStateSpinning);
   EXPECT_EQ(Game.RespinPending, 1);
   EXPECT_EQ(Game.RespinRunning, 1);
-  ASSERT_EQ(RespinAnimations.size(), 3u);
-  EXPECT_EQ(RespinAnimations[0].Graphic, 17);
-  EXPECT_EQ(RespinAnimations[0].FrameCount, 70);
-  EXPECT_EQ(RespinAnimations[0].FramesPerRow, 9);
-  EXPECT_EQ(RespinAnimations[0].X, 518);
-  EXPECT_EQ(RespinAnimations[0].Y, 145);
+  ASSERT_EQ(SlotEffects.RespinAnimations.size(), 3u);
+  EXPECT_EQ(SlotEffects.RespinAnimations[0].Graphic, 17);
+  EXPECT_EQ(SlotEffects.RespinAnimations[0].FrameCount, 70);
+  EXPECT_EQ(SlotEffects.RespinAnimations[0].FramesPerRow, 9);
+  EXPECT_EQ(SlotEffects.RespinAnimations[0].X, 518);
+  EXPECT_EQ(SlotEffects.RespinAnimations[0].Y, 145);
   const int32_t respinDuration[kReelCount] = {0, 0, 1865, 2454, 3056};
   for (int r = 0; r < kReelCount; ++r) {
-    EXPECT_EQ(Reels[r].Spinning, r >= 2 ? 1 : 0);
+    EXPECT_EQ(SlotReels.Reels[r].Spinning, r >= 2 ? 1 : 0);
     if (r >= 2) {
-      EXPECT_EQ(Reels[r].Travel, (10 * r + 10) * 160);
-      EXPECT_DOUBLE_EQ(Reels[r].TimeConstant, 30.0 * r + 50.0);
-      EXPECT_EQ(Reels[r].Duration, respinDuration[r]);
+      EXPECT_EQ(SlotReels.Reels[r].Travel, (10 * r + 10) * 160);
+      EXPECT_DOUBLE_EQ(SlotReels.Reels[r].TimeConstant, 30.0 * r + 50.0);
+      EXPECT_EQ(SlotReels.Reels[r].Duration, respinDuration[r]);
     }
   }
   const uint32_t respinStart = now_;
@@ -185,8 +186,8 @@ TEST_F(MotionTest, RespinTurnsTheFlaggedReelsOnceAndThenTheSpinEnds) {
   EXPECT_EQ(Game.RespinRunning, 0);
   // Two scatters still: paid play pays one bet and raises the level.
   EXPECT_EQ(Game.Level, 3);
-  ASSERT_EQ(Paylines.Size(), 1u);
-  EXPECT_EQ(Paylines.Items()[0].PaylineIndex, kScatterLineIndex);
+  ASSERT_EQ(SlotLines.Paylines.Size(), 1u);
+  EXPECT_EQ(SlotLines.Paylines.Items()[0].PaylineIndex, kScatterLineIndex);
 }
 
 TEST_F(MotionTest, ThirdScatterOnARespunReelAwardsFreeGames) {
@@ -207,21 +208,21 @@ TEST_F(MotionTest, FeatureAnimationsShowForOneSecondInFreeGames) {
   AddFeatureAnimation(0, 25, 5, 40, 12, 118, 145);
   SetClock(2000);
   ReelOverlaysFrame();
-  EXPECT_EQ(FeatureAnimationShowing, 1);
+  EXPECT_EQ(SlotEffects.FeatureAnimationShowing, 1);
   SetClock(2999);
   ReelOverlaysFrame();
-  EXPECT_EQ(FeatureAnimations.size(), 1u);
+  EXPECT_EQ(SlotEffects.FeatureAnimations.size(), 1u);
   SetClock(3000);
   ReelOverlaysFrame();
-  EXPECT_EQ(FeatureAnimationShowing, 0);
-  EXPECT_TRUE(FeatureAnimations.empty());
+  EXPECT_EQ(SlotEffects.FeatureAnimationShowing, 0);
+  EXPECT_TRUE(SlotEffects.FeatureAnimations.empty());
   // In paid play they wait.
   Game.GameMode = 2;
   AddFeatureAnimation(0, 25, 5, 40, 12, 118, 145);
   SetClock(9000);
   ReelOverlaysFrame();
-  EXPECT_EQ(FeatureAnimationShowing, 0);
-  EXPECT_EQ(FeatureAnimations.size(), 1u);
+  EXPECT_EQ(SlotEffects.FeatureAnimationShowing, 0);
+  EXPECT_EQ(SlotEffects.FeatureAnimations.size(), 1u);
 }
 
 }  // namespace

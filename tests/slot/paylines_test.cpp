@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "slot_fixture.h"
+#include "slot/state.h"
 
 namespace zv::testing {
 namespace {
@@ -18,14 +19,14 @@ struct LineResult {
 // The run test and the paying symbol of one line of five symbols, through
 // the real evaluation on line 0 (the top row).
 LineResult EvaluateTopRow(const int32_t (&cells)[5]) {
-  ResetPaylineState();
+  SlotLines = {};
   for (int r = 0; r < 5; ++r) {
-    SymbolGrid[3 * r] = cells[r];
-    SymbolGrid[3 * r + 1] = r;      // rows 1 and 2 hold no run of their own
-    SymbolGrid[3 * r + 2] = r + 5;  // (0 1 2 3 4 and 5 6 7 8 9)
+    SlotLines.SymbolGrid[3 * r] = cells[r];
+    SlotLines.SymbolGrid[3 * r + 1] = r;      // rows 1 and 2 hold no run of their own
+    SlotLines.SymbolGrid[3 * r + 2] = r + 5;  // (0 1 2 3 4 and 5 6 7 8 9)
   }
   EvaluatePaylines();
-  for (const auto& line : Paylines.Items())
+  for (const auto& line : SlotLines.Paylines.Items())
     if (line.PaylineIndex == 0) return {line.RunWeight == 1 ? 3 : line.RunWeight == 4 ? 4 : 5,
                                         line.WinSymbol};
   return {0, -1};
@@ -145,12 +146,12 @@ TEST_F(PaylinesTest, EvaluationKeepsWinnersInLineOrderWithTheirRunsAndAnimations
   // five 4s), bottom 1 2 3 5 6 (nothing). Line 6 (rows 1 0 0 0 1) reads
   // 11 7 7 7 4 and so wins four 7s as well.
   const int32_t grid[kCellCount] = {7, 11, 1, 7, 4, 2, 7, 4, 3, 7, 4, 5, 3, 4, 6};
-  std::copy(std::begin(grid), std::end(grid), SymbolGrid);
+  std::copy(std::begin(grid), std::end(grid), SlotLines.SymbolGrid);
   SetClock(5000);
   EvaluatePaylines();
-  ASSERT_EQ(Paylines.Size(), 3u);
-  ASSERT_EQ(Paylines.CurrentIndex(), 0);
-  const auto& items = Paylines.Items();
+  ASSERT_EQ(SlotLines.Paylines.Size(), 3u);
+  ASSERT_EQ(SlotLines.Paylines.CurrentIndex(), 0);
+  const auto& items = SlotLines.Paylines.Items();
   struct Want {
     int32_t index, symbol, weight, runLength;
   } want[] = {{0, 7, 4, 4}, {1, 4, 20, 5}, {6, 7, 4, 4}};
@@ -168,8 +169,8 @@ TEST_F(PaylinesTest, EvaluationKeepsWinnersInLineOrderWithTheirRunsAndAnimations
   EXPECT_EQ(items[1].LineColour[0], 0);
   EXPECT_EQ(items[1].LineColour[1], 195);
   // One symbol animation per run cell, showing the cell's own symbol.
-  ASSERT_EQ(SymbolAnimations.size(), 4u + 5u + 4u);
-  const HighlightAnimation& first = SymbolAnimations[4];  // line 1 starts on the wild
+  ASSERT_EQ(SlotEffects.SymbolAnimations.size(), 4u + 5u + 4u);
+  const HighlightAnimation& first = SlotEffects.SymbolAnimations[4];  // line 1 starts on the wild
   EXPECT_EQ(first.Graphic, 11);
   EXPECT_EQ(first.X, 118);
   EXPECT_EQ(first.Y, 305);
@@ -179,17 +180,17 @@ TEST_F(PaylinesTest, EvaluationKeepsWinnersInLineOrderWithTheirRunsAndAnimations
   EXPECT_EQ(first.MsPerFrame, 40);
   EXPECT_EQ(first.StepX, 200);
   EXPECT_EQ(first.StepY, 160);
-  EXPECT_TRUE(FeatureAnimations.empty());
+  EXPECT_TRUE(SlotEffects.FeatureAnimations.empty());
 }
 
 TEST_F(PaylinesTest, PaylinesHoldTheirCells) {
   InitPaylines();
-  ASSERT_EQ(Paylines.Size(), 10u);
+  ASSERT_EQ(SlotLines.Paylines.Size(), 10u);
   const int32_t rows[10][5] = {{0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {0, 1, 2, 1, 0},
                                {2, 1, 0, 1, 2}, {1, 2, 2, 2, 1}, {1, 0, 0, 0, 1}, {2, 2, 1, 0, 0},
                                {0, 0, 1, 2, 2}, {2, 1, 1, 1, 0}};
   for (int n = 0; n < 10; ++n) {
-    const auto& line = Paylines.Items()[n];
+    const auto& line = SlotLines.Paylines.Items()[n];
     EXPECT_EQ(line.PaylineIndex, n);
     for (int r = 0; r < 5; ++r) EXPECT_EQ(line.LineCells[r], 3 * r + rows[n][r]) << n;
   }
@@ -203,16 +204,16 @@ TEST_F(PaylinesTest, PlacedWildsCountInFunModeAndFreeGamesOnly) {
     bool wins;
   } cases[] = {{1, 2, true}, {0, 1, true}, {0, 2, false}};
   for (const auto& c : cases) {
-    ResetPaylineState();
-    ResetEffects();
+    SlotLines = {};
+    SlotEffects = {};
     Game.FunMode = c.funMode;
     Game.GameMode = c.gameMode;
     const int32_t grid[kCellCount] = {7, 1, 2, 0, 3, 5, 0, 6, 8, 9, 1, 2, 3, 4, 5};
-    std::copy(std::begin(grid), std::end(grid), SymbolGrid);
-    WildCellFlags[3] = WildCellFlags[6] = 1;
+    std::copy(std::begin(grid), std::end(grid), SlotLines.SymbolGrid);
+    SlotLines.WildCellFlags[3] = SlotLines.WildCellFlags[6] = 1;
     EvaluatePaylines();
     bool line0 = false;
-    for (const auto& line : Paylines.Items()) line0 = line0 || line.PaylineIndex == 0;
+    for (const auto& line : SlotLines.Paylines.Items()) line0 = line0 || line.PaylineIndex == 0;
     EXPECT_EQ(line0, c.wins) << "fun " << c.funMode << " mode " << c.gameMode;
   }
 }
@@ -220,25 +221,25 @@ TEST_F(PaylinesTest, PlacedWildsCountInFunModeAndFreeGamesOnly) {
 TEST_F(PaylinesTest, LandedWildsStickDuringFreeGames) {
   Game.GameMode = 1;
   const int32_t grid[kCellCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 1, 2, 3, 4, 5};
-  std::copy(std::begin(grid), std::end(grid), SymbolGrid);
+  std::copy(std::begin(grid), std::end(grid), SlotLines.SymbolGrid);
   EvaluatePaylines();
-  EXPECT_EQ(WildCellFlags[9], 1);
-  ASSERT_EQ(FeatureAnimations.size(), 1u);
-  EXPECT_EQ(FeatureAnimations[0].Graphic, 13);
-  EXPECT_EQ(FeatureAnimations[0].X, 718);
-  EXPECT_EQ(FeatureAnimations[0].Y, 145);
+  EXPECT_EQ(SlotLines.WildCellFlags[9], 1);
+  ASSERT_EQ(SlotEffects.FeatureAnimations.size(), 1u);
+  EXPECT_EQ(SlotEffects.FeatureAnimations[0].Graphic, 13);
+  EXPECT_EQ(SlotEffects.FeatureAnimations[0].X, 718);
+  EXPECT_EQ(SlotEffects.FeatureAnimations[0].Y, 145);
   // The next free game lands something else there: the wild is put back, and
   // it is not queued again.
   ClearWinState();
-  EXPECT_EQ(WildCellFlags[9], 1);
-  SymbolGrid[9] = 4;
+  EXPECT_EQ(SlotLines.WildCellFlags[9], 1);
+  SlotLines.SymbolGrid[9] = 4;
   EvaluatePaylines();
-  EXPECT_EQ(SymbolGrid[9], kWild);
-  EXPECT_TRUE(FeatureAnimations.empty());
+  EXPECT_EQ(SlotLines.SymbolGrid[9], kWild);
+  EXPECT_TRUE(SlotEffects.FeatureAnimations.empty());
 }
 
 TEST_F(PaylinesTest, WildCellLookupOutsideTheGridIsZero) {
-  for (auto& f : WildCellFlags) f = 1;
+  for (auto& f : SlotLines.WildCellFlags) f = 1;
   EXPECT_EQ(IsWildCell(5, 0), 0);
   EXPECT_EQ(IsWildCell(0, 3), 0);
   EXPECT_EQ(IsWildCell(-1, 0), 0);
@@ -248,17 +249,17 @@ TEST_F(PaylinesTest, WildCellLookupOutsideTheGridIsZero) {
 
 TEST_F(PaylinesTest, ClearingTheWinStatePricesLinesNotYetShown) {
   const int32_t grid[kCellCount] = {7, 1, 2, 7, 3, 5, 7, 6, 8, 9, 1, 2, 3, 4, 5};
-  std::copy(std::begin(grid), std::end(grid), SymbolGrid);
+  std::copy(std::begin(grid), std::end(grid), SlotLines.SymbolGrid);
   EvaluatePaylines();
-  ASSERT_EQ(Paylines.Size(), 1u);
+  ASSERT_EQ(SlotLines.Paylines.Size(), 1u);
   Game.PendingWin = 0;
   ClearWinState();
-  EXPECT_TRUE(Paylines.Empty());
+  EXPECT_TRUE(SlotLines.Paylines.Empty());
   EXPECT_EQ(Game.PendingWin, 10);  // three 7s at bet 0.10
   // A line already priced is not priced twice.
-  std::copy(std::begin(grid), std::end(grid), SymbolGrid);
+  std::copy(std::begin(grid), std::end(grid), SlotLines.SymbolGrid);
   EvaluatePaylines();
-  Paylines.Items()[0].WinAdded = 1;
+  SlotLines.Paylines.Items()[0].WinAdded = 1;
   ClearWinState();
   EXPECT_EQ(Game.PendingWin, 10);
 }
@@ -268,7 +269,7 @@ TEST_F(PaylinesTest, EvaluationStartsFromFreshLinesWhenTheLastSpinsAreStillListe
   // shown yet. Fun mode then went straight to the picking, so the list was
   // not cleared before this spin, which wins three 2s on line 9 (rows 2 1 1).
   const int32_t last[kCellCount] = {7, 1, 10, 7, 10, 5, 7, 6, 8, 9, 1, 2, 3, 4, 5};
-  std::copy(std::begin(last), std::end(last), SymbolGrid);
+  std::copy(std::begin(last), std::end(last), SlotLines.SymbolGrid);
   EvaluatePaylines();
   PaylineRecord scatter;
   scatter.PaylineIndex = kScatterLineIndex;
@@ -277,14 +278,14 @@ TEST_F(PaylinesTest, EvaluationStartsFromFreshLinesWhenTheLastSpinsAreStillListe
   scatter.LineCells[0] = 2;
   scatter.LineCells[1] = 4;
   scatter.RunFlags[0] = scatter.RunFlags[1] = 1;
-  Paylines.InsertAfterCurrent(scatter);
-  ASSERT_EQ(Paylines.Size(), 2u);
+  SlotLines.Paylines.InsertAfterCurrent(scatter);
+  ASSERT_EQ(SlotLines.Paylines.Size(), 2u);
   const int32_t now[kCellCount] = {0, 1, 2, 3, 2, 5, 6, 2, 8, 9, 0, 1, 3, 4, 5};
-  std::copy(std::begin(now), std::end(now), SymbolGrid);
+  std::copy(std::begin(now), std::end(now), SlotLines.SymbolGrid);
   EvaluatePaylines();
-  ASSERT_EQ(Paylines.Size(), 1u);
-  EXPECT_EQ(Paylines.Items()[0].PaylineIndex, 9);
-  EXPECT_EQ(Paylines.Items()[0].WinSymbol, 2);
+  ASSERT_EQ(SlotLines.Paylines.Size(), 1u);
+  EXPECT_EQ(SlotLines.Paylines.Items()[0].PaylineIndex, 9);
+  EXPECT_EQ(SlotLines.Paylines.Items()[0].WinSymbol, 2);
   // The old lines were paid, not dropped: three 7s and one bet.
   EXPECT_EQ(Game.PendingWin, 10 + 10);
 }

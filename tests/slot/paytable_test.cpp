@@ -20,7 +20,6 @@
 namespace zv {
 namespace {
 
-
 struct DrawnText {
   int32_t font;
   std::string text;
@@ -32,7 +31,6 @@ class PaytableTest : public testing::SlotTest {
   void SetUp() override {
     SlotTest::SetUp();
     testing::CreateTestButtons({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
-    ResetHud();
     ResetSpriteLayer();
     ResetFontRegistry();
     for (int32_t font : {7, 8, 9, 11}) fonts_[font] = testing::MakeAtlasFont(font);
@@ -50,7 +48,6 @@ class PaytableTest : public testing::SlotTest {
     ResetControls();
     SlotTest::TearDown();
   }
-
 
   // The glyph quads of each font joined into the texts they spell.
   std::vector<DrawnText> Texts() const {

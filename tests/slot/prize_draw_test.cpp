@@ -12,6 +12,7 @@
 #include "slot/hud.h"
 #include "slot/prize_draw.h"
 #include "slot/win_lines.h"
+#include "slot/state.h"
 #include "button_design.h"
 #include "slot_fixture.h"
 
@@ -22,18 +23,17 @@ class PrizeDrawTest : public testing::SlotTest {
  protected:
   void SetUp() override {
     SlotTest::SetUp();
-    ResetPrizeDraw();
     testing::CreateTestButtons({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
     today_ = {2026, 3, 4, 21, 30, 0};
     plat::SetLocalTimeSource([this] { return today_; });
     Game.DrawAvailable = 1;
     Game.LastDrawDate = "2026/03/03";
-    FeatureAnimationShowing = 0;
+    SlotEffects.FeatureAnimationShowing = 0;
   }
   void TearDown() override {
     plat::SetLocalTimeSource(nullptr);
     ResetControls();
-    ResetPrizeDraw();
+    SlotPrizeDraw = {};
     SlotTest::TearDown();
   }
 
@@ -48,11 +48,11 @@ class PrizeDrawTest : public testing::SlotTest {
   // picture changed.
   std::vector<uint32_t> RunToPrize(uint32_t limitMs = 60000) {
     std::vector<uint32_t> changes;
-    int32_t last = DrawPicture;
+    int32_t last = SlotPrizeDraw.DrawPicture;
     for (uint32_t t = 0; t < limitMs && GameState == kStateDrawRunning; ++t) {
       Frame();
-      if (DrawPicture != last) changes.push_back(now_);
-      last = DrawPicture;
+      if (SlotPrizeDraw.DrawPicture != last) changes.push_back(now_);
+      last = SlotPrizeDraw.DrawPicture;
     }
     return changes;
   }
@@ -72,14 +72,14 @@ TEST_F(PrizeDrawTest, StartsOnlyWhenDueAndIdle) {
     Game.DrawAvailable = c.available;
     Game.LastDrawDate = "2026/03/03";
     GameState = c.state;
-    DrawPicture = 5;
+    SlotPrizeDraw.DrawPicture = 5;
     StartPrizeDraw();
     const std::string what =
         "available " + std::to_string(c.available) + " state " + std::to_string(c.state);
     EXPECT_EQ(GameState, c.starts ? kStateDrawReady : c.state) << what;
     EXPECT_EQ(Game.DrawAvailable, c.starts ? 0 : c.available) << what;
     EXPECT_EQ(Game.LastDrawDate, c.starts ? "2026/03/04" : "2026/03/03") << what;
-    EXPECT_EQ(DrawPicture, c.starts ? 0 : 5) << what;
+    EXPECT_EQ(SlotPrizeDraw.DrawPicture, c.starts ? 0 : 5) << what;
   }
 }
 
@@ -105,18 +105,18 @@ TEST_F(PrizeDrawTest, StartPressDrawsAPrizeOtherThanZero) {
   };
   for (const Case& c : cases) {
     GameState = kStateDrawReady;
-    DrawPicture = 7;
-    DrawLaps = 3;
-    DrawStepDelay = 0;
+    SlotPrizeDraw.DrawPicture = 7;
+    SlotPrizeDraw.DrawLaps = 3;
+    SlotPrizeDraw.DrawStepDelay = 0;
     ClearScripts();
     for (uint32_t v : c.raw) ScriptSecure({v});
     BeginPrizeDrawRun();
-    EXPECT_EQ(DrawPrize, c.prize) << "first raw " << c.raw[0];
+    EXPECT_EQ(SlotPrizeDraw.DrawPrize, c.prize) << "first raw " << c.raw[0];
     EXPECT_EQ(SecureLeft(), 0u) << "first raw " << c.raw[0];
     EXPECT_EQ(GameState, kStateDrawRunning);
-    EXPECT_EQ(DrawStepDelay, 200);
-    EXPECT_EQ(DrawLaps, 0);
-    EXPECT_EQ(DrawPicture, 7) << "the picture keeps its place";
+    EXPECT_EQ(SlotPrizeDraw.DrawStepDelay, 200);
+    EXPECT_EQ(SlotPrizeDraw.DrawLaps, 0);
+    EXPECT_EQ(SlotPrizeDraw.DrawPicture, 7) << "the picture keeps its place";
   }
   GameState = kStatePrizeWon;
   BeginPrizeDrawRun();
@@ -129,25 +129,25 @@ TEST_F(PrizeDrawTest, AGeneratorStuckAtZeroDoesNotFreezeTheDraw) {
   BeginPrizeDrawRun();
   plat::SetSecureRandomSource(nullptr);
   EXPECT_EQ(GameState, kStateDrawRunning);
-  EXPECT_EQ(DrawPrize, 1);
+  EXPECT_EQ(SlotPrizeDraw.DrawPrize, 1);
 }
 
 TEST_F(PrizeDrawTest, WaitingPicturesChangeEvery600Ms) {
   StartPrizeDraw();
   std::vector<uint32_t> changes;
-  int32_t last = DrawPicture;
+  int32_t last = SlotPrizeDraw.DrawPicture;
   const uint32_t start = now_;
   for (int i = 0; i < 13 * 610; ++i) {
     Frame();
-    if (DrawPicture != last) changes.push_back(now_ - start);
-    last = DrawPicture;
+    if (SlotPrizeDraw.DrawPicture != last) changes.push_back(now_ - start);
+    last = SlotPrizeDraw.DrawPicture;
   }
   ASSERT_GE(changes.size(), 13u);
   // The timer starts on the first frame; a change needs more than 600 ms and
   // the next timer starts one frame later.
   EXPECT_EQ(changes[0], 602u);
   for (size_t i = 1; i < changes.size(); ++i) EXPECT_EQ(changes[i] - changes[i - 1], 602u);
-  EXPECT_EQ(DrawLaps, 1) << "after picture 11 comes 0 and a lap";
+  EXPECT_EQ(SlotPrizeDraw.DrawLaps, 1) << "after picture 11 comes 0 and a lap";
   EXPECT_EQ(GameState, kStateDrawReady) << "waiting never pays";
 }
 
@@ -156,11 +156,11 @@ TEST_F(PrizeDrawTest, RunStopsOnThePrizeInTheFifthPass) {
     int32_t startPicture, prize;
   } cases[] = {{7, 1}, {7, 11}, {0, 4}, {11, 6}};
   for (const Case& c : cases) {
-    ResetPrizeDraw();
+    SlotPrizeDraw = {};
     Game.PendingWin = 0;
     GameState = kStateDrawReady;
-    DrawPicture = c.startPicture;
-    FeatureAnimationShowing = 0;
+    SlotPrizeDraw.DrawPicture = c.startPicture;
+    SlotEffects.FeatureAnimationShowing = 0;
     Frame();  // the waiting timer runs
     SetControlDisabled(kEveryRootControl, 1, 1);
     ScriptSecure({static_cast<uint32_t>(c.prize)});
@@ -171,10 +171,10 @@ TEST_F(PrizeDrawTest, RunStopsOnThePrizeInTheFifthPass) {
     ASSERT_EQ(GameState, kStatePrizeWon) << what;
     // The rest of the first pass, four full passes, then up to the prize.
     EXPECT_EQ(changes.size(), static_cast<size_t>(12 - c.startPicture + 48 + c.prize)) << what;
-    EXPECT_EQ(DrawLaps, 5) << what;
-    EXPECT_EQ(DrawPicture, c.prize) << what;
+    EXPECT_EQ(SlotPrizeDraw.DrawLaps, 5) << what;
+    EXPECT_EQ(SlotPrizeDraw.DrawPicture, c.prize) << what;
     EXPECT_EQ(Game.PendingWin, c.prize * 100) << what;
-    EXPECT_EQ(DrawStepDelay, 200) << what;
+    EXPECT_EQ(SlotPrizeDraw.DrawStepDelay, 200) << what;
     EXPECT_EQ(GetControlDisabled(kSpinControl), 0) << what;
     EXPECT_EQ(GetControlDisabled(kMinigameControl), 0) << what;
 
@@ -190,7 +190,7 @@ TEST_F(PrizeDrawTest, RunStopsOnThePrizeInTheFifthPass) {
     for (size_t i = gaps.size() - lastPass; i < gaps.size(); ++i)
       EXPECT_EQ(gaps[i], gaps[i - 1] + 20) << what << " gap " << i;
     Frame(5000);
-    EXPECT_EQ(DrawPicture, c.prize) << "the prize stays on show: " << what;
+    EXPECT_EQ(SlotPrizeDraw.DrawPicture, c.prize) << "the prize stays on show: " << what;
   }
 }
 
@@ -203,7 +203,7 @@ TEST_F(PrizeDrawTest, ThePrizeIsTakenLikeAWin) {
     Game.FunMode = c.funMode;
     Game.DrawAvailable = 1;
     GameState = kStateIdle;
-    CounterAnimations.clear();
+    SlotEffects.CounterAnimations.clear();
     StartPrizeDraw();
     ScriptSecure({static_cast<uint32_t>(c.prize)});
     PressStartButton();
@@ -213,9 +213,9 @@ TEST_F(PrizeDrawTest, ThePrizeIsTakenLikeAWin) {
     CollectWin();
     EXPECT_EQ(GameState, kStateIdle);
     EXPECT_EQ(Game.PendingWin, 0);
-    ASSERT_EQ(CounterAnimations.size(), 1u);
-    EXPECT_EQ(CounterAnimations[0].Rest, c.prize * 100);
-    EXPECT_EQ(CounterAnimations[0].Target, c.funMode == 1 ? &Game.FunPoints : &Game.Points);
+    ASSERT_EQ(SlotEffects.CounterAnimations.size(), 1u);
+    EXPECT_EQ(SlotEffects.CounterAnimations[0].Rest, c.prize * 100);
+    EXPECT_EQ(SlotEffects.CounterAnimations[0].Target, c.funMode == 1 ? &Game.FunPoints : &Game.Points);
   }
 }
 
@@ -239,9 +239,9 @@ TEST_F(PrizeDrawTest, HudDrawsTheCurrentPictureInTheDrawStatesOnly) {
   } cases[] = {{10, true}, {11, true}, {12, true}, {1, false}, {6, false}, {0, false}};
   for (const Case& c : cases) {
     GameState = c.state;
-    DrawPicture = 9;
-    FeatureAnimationShowing = 1;
-    LineStepStart = FrameTime;  // no step this frame
+    SlotPrizeDraw.DrawPicture = 9;
+    SlotEffects.FeatureAnimationShowing = 1;
+    SlotTimers.LineStepStart = FrameTime;  // no step this frame
     drawn.clear();
     testing::HudFrame();
     const plat::DrawnQuad* picture = nullptr;

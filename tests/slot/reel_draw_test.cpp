@@ -7,6 +7,7 @@
 #include "platform/gfx.h"
 #include "render/sprite.h"
 #include "slot/reel_draw.h"
+#include "slot/state.h"
 #include "atlas_font.h"
 #include "slot_fixture.h"
 
@@ -67,11 +68,11 @@ TEST_F(ReelDrawTest, RowsAreClippedToTheReelWindow) {
       {-3201,
        {{1, 145, 1, 159, 0}, {0, 146, 160, 0, 0}, {9, 306, 160, 0, 0}, {8, 466, 159, 0, 0}}},
   };
-  NumberStrip(Reels[0]);
+  NumberStrip(SlotReels.Reels[0]);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);
     quads_.clear();
-    DrawReel(c.position, 118, 145, 480, Reels[0].Strip, 255, 0);
+    DrawReel(c.position, 118, 145, 480, SlotReels.Reels[0].Strip, 255, 0);
     const auto drawn = Drawn();
     // A zero-height row may or may not reach the screen; the others must.
     size_t expected = 0;
@@ -101,12 +102,12 @@ TEST_F(ReelDrawTest, RowAlphaStepsFromTheReelsAlpha) {
       {1, 102, {101, 100, 101}},  // at the floor the big win's step gives way
       {1, 50, {51, 52, 53}},
   };
-  NumberStrip(Reels[0]);
+  NumberStrip(SlotReels.Reels[0]);
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "big win " << c.bigWin << " alpha " << c.alpha);
     Game.BigWinActive = c.bigWin;
     quads_.clear();
-    DrawReel(-3200, 118, 145, 480, Reels[0].Strip, c.alpha, 0);
+    DrawReel(-3200, 118, 145, 480, SlotReels.Reels[0].Strip, c.alpha, 0);
     const auto drawn = Drawn();
     ASSERT_GE(drawn.size(), 3u);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(drawn[i].alpha, c.rows[i]) << i;
@@ -116,10 +117,10 @@ TEST_F(ReelDrawTest, RowAlphaStepsFromTheReelsAlpha) {
 TEST_F(ReelDrawTest, FlaggedCellsAreLeftOutAndCoveredByTheFadingWild) {
   const int32_t grid[kCellCount] = {1, 10, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4};
   ShowGrid(grid);
-  WildCellFlags[1] = WildCellFlags[4] = WildCellFlags[14] = 1;
+  SlotLines.WildCellFlags[1] = SlotLines.WildCellFlags[4] = SlotLines.WildCellFlags[14] = 1;
   Game.Level = 3;
   Game.GameMode = 2;
-  ReelCellBox.WildOverlayAlpha = 0;
+  SlotEffects.WildOverlayAlpha = 0;
 
   DrawReels();
   int wilds = 0, scatters = 0;
@@ -142,10 +143,10 @@ TEST_F(ReelDrawTest, FlaggedCellsAreLeftOutAndCoveredByTheFadingWild) {
   EXPECT_EQ(alphas, (std::vector<int>{5, 10, 15}));
   EXPECT_EQ(ys, (std::vector<float>{305, 305, 465}));
   for (int frame = 2; frame <= 17; ++frame) testing::WildOverlayFrame();
-  EXPECT_EQ(ReelCellBox.WildOverlayAlpha, 255);
+  EXPECT_EQ(SlotEffects.WildOverlayAlpha, 255);
 
   // Free games: full at once.
-  ReelCellBox.WildOverlayAlpha = 0;
+  SlotEffects.WildOverlayAlpha = 0;
   Game.GameMode = 1;
   Game.Level = 1;
   quads_.clear();
@@ -159,17 +160,17 @@ TEST_F(ReelDrawTest, FlaggedCellsAreLeftOutAndCoveredByTheFadingWild) {
   EXPECT_TRUE(Drawn().empty());
 
   CollectVisibleSymbols();
-  EXPECT_EQ(ScatterCount, 0);
-  EXPECT_EQ(SymbolGrid[1], kScatter) << "the grid keeps what the reel shows";
-  WildCellFlags[1] = 0;
+  EXPECT_EQ(SlotLines.ScatterCount, 0);
+  EXPECT_EQ(SlotLines.SymbolGrid[1], kScatter) << "the grid keeps what the reel shows";
+  SlotLines.WildCellFlags[1] = 0;
   CollectVisibleSymbols();
-  EXPECT_EQ(ScatterCount, 1);
+  EXPECT_EQ(SlotLines.ScatterCount, 1);
 }
 
 TEST_F(ReelDrawTest, ReelsAreDrawnOnlyInThePlayStates) {
   const int32_t grid[kCellCount] = {};
   ShowGrid(grid);
-  Reels[0].Position = Reels[0].RestPosition - 80;
+  SlotReels.Reels[0].Position = SlotReels.Reels[0].RestPosition - 80;
   const std::vector<std::pair<int32_t, size_t>> cases = {
       {0, 5}, {1, 5}, {2, 5}, {4, 5}, {3, 0}, {10, 0}, {11, 0}};
   for (const auto& [state, minimum] : cases) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "slot/random_draw.h"
+#include "slot/state.h"
 #include "slot_fixture.h"
 
 namespace zv::testing {
@@ -24,31 +25,31 @@ TEST_F(ReelsTest, StripsHoldTheirSymbolCountsAndAreCopiedToTheReels) {
   for (int r = 0; r < kReelCount; ++r) {
     int32_t counts[12] = {};
     for (int p = 0; p < kStripLength; ++p) {
-      const int32_t s = ReelStripTable[p][r];
+      const int32_t s = SlotReels.ReelStripTable[p][r];
       ASSERT_GE(s, 0);
       ASSERT_LE(s, 11);
       ++counts[s];
-      EXPECT_EQ(Reels[r].Strip[p], s) << "reel " << r << " position " << p;
+      EXPECT_EQ(SlotReels.Reels[r].Strip[p], s) << "reel " << r << " position " << p;
     }
     for (int s = 0; s < 12; ++s) EXPECT_EQ(counts[s], kSymbolCounts[r][s]) << "reel " << r;
-    EXPECT_EQ(ReelStripTable[kStripLength][r], 0);
-    EXPECT_EQ(Reels[r].Strip[kStripLength], 0);
+    EXPECT_EQ(SlotReels.ReelStripTable[kStripLength][r], 0);
+    EXPECT_EQ(SlotReels.Reels[r].Strip[kStripLength], 0);
   }
   // Spot checks of the order, from both ends of each strip.
-  EXPECT_EQ(ReelStripTable[0][0], kScatter);
-  EXPECT_EQ(ReelStripTable[10][0], kWild);
-  EXPECT_EQ(ReelStripTable[169][0], 0);
-  EXPECT_EQ(ReelStripTable[1][2], kWild);
-  EXPECT_EQ(ReelStripTable[169][3], 0);
-  EXPECT_EQ(ReelStripTable[168][3], 0);
-  EXPECT_EQ(ReelStripTable[167][3], kScatter);
+  EXPECT_EQ(SlotReels.ReelStripTable[0][0], kScatter);
+  EXPECT_EQ(SlotReels.ReelStripTable[10][0], kWild);
+  EXPECT_EQ(SlotReels.ReelStripTable[169][0], 0);
+  EXPECT_EQ(SlotReels.ReelStripTable[1][2], kWild);
+  EXPECT_EQ(SlotReels.ReelStripTable[169][3], 0);
+  EXPECT_EQ(SlotReels.ReelStripTable[168][3], 0);
+  EXPECT_EQ(SlotReels.ReelStripTable[167][3], kScatter);
 }
 
 TEST_F(ReelsTest, NoReelAtRestShowsTwoScatters) {
   for (int r = 0; r < kReelCount; ++r)
     for (int p = 0; p < kStripLength; ++p) {
       int scatters = 0;
-      for (int k = 0; k < 3; ++k) scatters += ReelStripTable[(p + k) % kStripLength][r] == kScatter;
+      for (int k = 0; k < 3; ++k) scatters += SlotReels.ReelStripTable[(p + k) % kStripLength][r] == kScatter;
       EXPECT_LE(scatters, 1) << "reel " << r << " at " << p;
     }
 }
@@ -75,7 +76,7 @@ TEST_F(ReelsTest, ReelAtRestShowsEntriesUpwardFromItsTopRow) {
     int32_t position;
     int32_t entries[3];
   } cases[] = {{-3200, {20, 19, 18}}, {-160 * 171, {1, 0, 169}}, {-160 * 10, {10, 9, 8}}};
-  ReelRecord& reel = Reels[0];
+  ReelRecord& reel = SlotReels.Reels[0];
   for (int p = 0; p < kStripLength; ++p) reel.Strip[p] = p;  // entry numbers as symbols
   for (const auto& c : cases)
     for (int k = 0; k < 3; ++k)
@@ -93,12 +94,12 @@ TEST_F(ReelsTest, CellPositionsFollowTheLayout) {
 }
 
 TEST_F(ReelsTest, SetUpPlacesReelsAndRestsThemAtARandomEntry) {
-  ResetReels();
+  SlotReels = {};
   ScriptSecure({0, 170, 5, 169, 1});
   InitReels();
   const int32_t draws[kReelCount] = {0, 170, 5, 169, 1};
   for (int r = 0; r < kReelCount; ++r) {
-    const ReelRecord& reel = Reels[r];
+    const ReelRecord& reel = SlotReels.Reels[r];
     EXPECT_EQ(reel.ScreenX, 118 + 200 * r);
     EXPECT_EQ(reel.ScreenY, 145);
     EXPECT_EQ(reel.Spinning, 0);
@@ -109,7 +110,7 @@ TEST_F(ReelsTest, SetUpPlacesReelsAndRestsThemAtARandomEntry) {
     EXPECT_EQ(reel.Travel, n * 160);
   }
   // A draw of 170 rests where a draw of 0 would.
-  EXPECT_EQ(StripIndexOfRow(TopStripRow(Reels[1].RestPosition)), (10 * 1 + 10) % 170);
+  EXPECT_EQ(StripIndexOfRow(TopStripRow(SlotReels.Reels[1].RestPosition)), (10 * 1 + 10) % 170);
 }
 
 TEST_F(ReelsTest, SecureDrawsIncludeTheBoundAndRedrawTheUnevenTail) {
@@ -132,7 +133,7 @@ TEST_F(ReelsTest, PositionsStayBoundedOverAVeryLongSession) {
   // 400,000 spins of the longest travel would run a 32-bit position past its
   // limit; the rebase keeps it within a few strip turns and never changes
   // what the reel shows.
-  ReelRecord& reel = Reels[4];
+  ReelRecord& reel = SlotReels.Reels[4];
   const int32_t turn = kStripLength * ReelPitch();
   for (int spin = 0; spin < 400000; ++spin) {
     const int32_t before = VisibleSymbol(reel, reel.RestPosition, 0);
@@ -147,7 +148,7 @@ TEST_F(ReelsTest, PositionsStayBoundedOverAVeryLongSession) {
 }
 
 TEST_F(ReelsTest, RebaseMovesAllThreePositionsByWholeTurns) {
-  ReelRecord& reel = Reels[2];
+  ReelRecord& reel = SlotReels.Reels[2];
   const int32_t turn = kStripLength * ReelPitch();
   reel.RestPosition = reel.Position = -1000 * turn - 3 * 160;
   reel.TargetPosition = reel.RestPosition - 40 * 160;

@@ -2,6 +2,7 @@
 
 #include "slot/risk_ladder.h"
 #include "slot/win_lines.h"
+#include "slot/state.h"
 #include "slot_fixture.h"
 
 namespace zv {
@@ -11,11 +12,9 @@ class RiskLadderTest : public testing::SlotTest {
  protected:
   void SetUp() override {
     SlotTest::SetUp();
-    ResetRiskLadder();
-    ResetWinLines();
-    RiskLadder.RiskAllowed = 1;
-    RiskLadder.LadderX = 1000;
-    RiskLadder.LadderY = 140;
+    SlotLadder.RiskLadder.RiskAllowed = 1;
+    SlotLadder.RiskLadder.LadderX = 1000;
+    SlotLadder.RiskLadder.LadderY = 140;
   }
 
   void Enter(int32_t win) {
@@ -46,16 +45,16 @@ TEST_F(RiskLadderTest, StartStepAtEveryBoundary) {
       {5201, 12},   {8400, 12},   {8401, 13},   {14000, 13},  {14001, 14},  {19999, 14},
   };
   for (const Case& c : cases) {
-    ResetRiskLadder();
-    RiskLadder.RiskAllowed = 1;
+    SlotLadder = {};
+    SlotLadder.RiskLadder.RiskAllowed = 1;
     GameState = kStateIdle;
     Enter(c.win);
-    EXPECT_EQ(RiskLadder.LadderActive, 1) << c.win;
-    EXPECT_EQ(RiskLadder.StartStep, c.step) << c.win;
-    EXPECT_EQ(RiskLadder.HeldStep, c.step) << c.win;
-    EXPECT_EQ(RiskLadder.LitStep, c.step) << c.win;
+    EXPECT_EQ(SlotLadder.RiskLadder.LadderActive, 1) << c.win;
+    EXPECT_EQ(SlotLadder.RiskLadder.StartStep, c.step) << c.win;
+    EXPECT_EQ(SlotLadder.RiskLadder.HeldStep, c.step) << c.win;
+    EXPECT_EQ(SlotLadder.RiskLadder.LitStep, c.step) << c.win;
     EXPECT_EQ(Game.PendingWin, 0) << "the win moves onto the ladder";
-    EXPECT_EQ(RiskLadder.GambleTimeLeft, 5000);
+    EXPECT_EQ(SlotLadder.RiskLadder.GambleTimeLeft, 5000);
   }
 }
 
@@ -79,8 +78,8 @@ TEST_F(RiskLadderTest, EntryRefused) {
       {"free games", [] { Game.GameMode = 1; }, 500},
       {"count-up running", [] { Game.CountUpRunning = 1; }, 500},
       {"big win", [] { Game.BigWinActive = 1; }, 500},
-      {"not allowed", [] { RiskLadder.RiskAllowed = 0; }, 500},
-      {"ladder ended", [] { RiskLadder.LadderEnded = 1; }, 500},
+      {"not allowed", [] { SlotLadder.RiskLadder.RiskAllowed = 0; }, 500},
+      {"ladder ended", [] { SlotLadder.RiskLadder.LadderEnded = 1; }, 500},
       {"spinning", [] { GameState = kStateSpinning; }, 500},
       {"paytable", [] { GameState = kStatePaytable; }, 500},
   };
@@ -88,7 +87,7 @@ TEST_F(RiskLadderTest, EntryRefused) {
     SetUp();
     c.arrange();
     Enter(c.win);
-    EXPECT_EQ(RiskLadder.LadderActive, 0) << c.why;
+    EXPECT_EQ(SlotLadder.RiskLadder.LadderActive, 0) << c.why;
     EXPECT_EQ(Game.PendingWin, c.win) << c.why;
   }
 }
@@ -97,24 +96,24 @@ TEST_F(RiskLadderTest, UpAndDownDrawsAndStop) {
   Enter(3300);  // step 12, 52.00
   ScriptSecure({500, 501, kUp});
   GambleRiskLadder();
-  EXPECT_EQ(RiskLadder.HeldStep, 13) << "500 still climbs";
+  EXPECT_EQ(SlotLadder.RiskLadder.HeldStep, 13) << "500 still climbs";
   GambleRiskLadder();
-  EXPECT_EQ(RiskLadder.HeldStep, 12) << "501 falls";
+  EXPECT_EQ(SlotLadder.RiskLadder.HeldStep, 12) << "501 falls";
   GambleRiskLadder();
-  EXPECT_EQ(RiskLadder.HeldStep, 13);
-  EXPECT_EQ(RiskLadder.LitStep, 13);
+  EXPECT_EQ(SlotLadder.RiskLadder.HeldStep, 13);
+  EXPECT_EQ(SlotLadder.RiskLadder.LitStep, 13);
   StopRiskOrCollect();
-  EXPECT_EQ(RiskLadder.LadderActive, 0);
-  EXPECT_EQ(RiskLadder.LadderEnded, 1);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderActive, 0);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderEnded, 1);
   EXPECT_EQ(Game.PendingWin, 8400);
   EXPECT_EQ(Game.ShownWin, 8400);
   Enter(Game.PendingWin);
-  EXPECT_EQ(RiskLadder.LadderActive, 0) << "an ended ladder waits for the next start";
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderActive, 0) << "an ended ladder waits for the next start";
 }
 
 TEST_F(RiskLadderTest, LargeWinStartsOnALowerStepAndCanBeStoppedAtOnce) {
   Enter(6000);
-  EXPECT_EQ(RiskLadder.StartStep, 12);
+  EXPECT_EQ(SlotLadder.RiskLadder.StartStep, 12);
   StopRiskOrCollect();
   EXPECT_EQ(Game.PendingWin, 5200);
 }
@@ -123,23 +122,23 @@ TEST_F(RiskLadderTest, TopPaysTwoHundredPoints) {
   Enter(15000);  // step 14
   ScriptSecure({kUp});
   GambleRiskLadder();
-  EXPECT_EQ(RiskLadder.LitStep, 15);
-  EXPECT_EQ(RiskLadder.HeldStep, 15);
-  EXPECT_EQ(RiskLadder.LadderActive, 0);
-  EXPECT_EQ(RiskLadder.LadderEnded, 1);
+  EXPECT_EQ(SlotLadder.RiskLadder.LitStep, 15);
+  EXPECT_EQ(SlotLadder.RiskLadder.HeldStep, 15);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderActive, 0);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderEnded, 1);
   EXPECT_EQ(Game.PendingWin, 20000);
   EXPECT_EQ(Game.ShownWin, 20000);
-  EXPECT_EQ(PointsNoticeSuppressed, 1);
+  EXPECT_EQ(SlotSpin.PointsNoticeSuppressed, 1);
 }
 
 TEST_F(RiskLadderTest, BottomLosesEverything) {
   Enter(15);  // step 1
   ScriptSecure({kDown});
   GambleRiskLadder();
-  EXPECT_EQ(RiskLadder.HeldStep, 0);
-  EXPECT_EQ(RiskLadder.LitStep, 0);
-  EXPECT_EQ(RiskLadder.LadderActive, 0);
-  EXPECT_EQ(RiskLadder.LadderEnded, 1);
+  EXPECT_EQ(SlotLadder.RiskLadder.HeldStep, 0);
+  EXPECT_EQ(SlotLadder.RiskLadder.LitStep, 0);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderActive, 0);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderEnded, 1);
   EXPECT_EQ(Game.PendingWin, 0);
 }
 
@@ -148,19 +147,19 @@ TEST_F(RiskLadderTest, ClockTicksEvery100msAndRunsOutAfterFiftyTicks) {
   SetClock(now_);
   TickRiskLadder();  // starts timing
   Tick(99);
-  EXPECT_EQ(RiskLadder.GambleTimeLeft, 5000) << "99 ms is no tick yet";
+  EXPECT_EQ(SlotLadder.RiskLadder.GambleTimeLeft, 5000) << "99 ms is no tick yet";
   Tick(1);
-  EXPECT_EQ(RiskLadder.GambleTimeLeft, 4900);
+  EXPECT_EQ(SlotLadder.RiskLadder.GambleTimeLeft, 4900);
   int ticks = 1;
-  while (RiskLadder.LadderActive == 1 && ticks < 100) {
+  while (SlotLadder.RiskLadder.LadderActive == 1 && ticks < 100) {
     Tick(0);  // the next tick is timed from the frame after a tick
     Tick(100);
     ++ticks;
   }
   EXPECT_EQ(ticks, 50);
-  EXPECT_EQ(RiskLadder.GambleTimeLeft, 0);
-  EXPECT_EQ(RiskLadder.LadderEnded, 1);
-  EXPECT_EQ(RiskLadder.HeldStep, 0);
+  EXPECT_EQ(SlotLadder.RiskLadder.GambleTimeLeft, 0);
+  EXPECT_EQ(SlotLadder.RiskLadder.LadderEnded, 1);
+  EXPECT_EQ(SlotLadder.RiskLadder.HeldStep, 0);
   EXPECT_EQ(Game.PendingWin, 0) << "running out of time loses, even on a high step";
 }
 
@@ -171,7 +170,7 @@ TEST_F(RiskLadderTest, HeldStepBlinksEverySecondTick) {
   for (int i = 0; i < 4; ++i) {
     TickRiskLadder();
     Tick(100);
-    lit.push_back(RiskLadder.LitStep);
+    lit.push_back(SlotLadder.RiskLadder.LitStep);
   }
   EXPECT_EQ(lit, (std::vector<int32_t>{12, 11, 11, 12}));
 }
@@ -182,7 +181,7 @@ TEST_F(RiskLadderTest, ClockWrapDoesNotStopTheTicks) {
   SetClock(now_);
   TickRiskLadder();
   Tick(100);  // wraps past 0
-  EXPECT_EQ(RiskLadder.GambleTimeLeft, 4900);
+  EXPECT_EQ(SlotLadder.RiskLadder.GambleTimeLeft, 4900);
 }
 
 PaylineRecord WinningLine(int32_t symbol, float weight) {
@@ -198,14 +197,14 @@ PaylineRecord WinningLine(int32_t symbol, float weight) {
 
 TEST_F(RiskLadderTest, LinePricedDuringTheGambleIsKeptWhenItEnds) {
   // Two lines won; the first is shown and gambled before the second shows.
-  Paylines.InsertAfterCurrent(WinningLine(6, 1));  // 1 x bet
-  Paylines.InsertAfterCurrent(WinningLine(0, 1));  // 1/2 x bet
-  Paylines.SetCurrent(0);
+  SlotLines.Paylines.InsertAfterCurrent(WinningLine(6, 1));  // 1 x bet
+  SlotLines.Paylines.InsertAfterCurrent(WinningLine(0, 1));  // 1/2 x bet
+  SlotLines.Paylines.SetCurrent(0);
   SetClock(now_);
   PresentWinLines();
   ASSERT_EQ(Game.PendingWin, 10);
   EnterRiskLadder();
-  ASSERT_EQ(RiskLadder.LadderActive, 1);
+  ASSERT_EQ(SlotLadder.RiskLadder.LadderActive, 1);
   SetClock(now_ + 1000);
   PresentWinLines();  // moves on
   PresentWinLines();  // shows and prices the second line: 5
@@ -215,10 +214,10 @@ TEST_F(RiskLadderTest, LinePricedDuringTheGambleIsKeptWhenItEnds) {
 }
 
 TEST_F(RiskLadderTest, CollectWinPaysUnshownLinesAndCountsIntoThePoints) {
-  Paylines.InsertAfterCurrent(WinningLine(6, 1));
-  Paylines.InsertAfterCurrent(WinningLine(4, 4));  // 4 x 3 x 5 = 60
-  Paylines.Items()[0].WinUnshown = 0;
-  Paylines.Items()[0].WinAdded = 1;
+  SlotLines.Paylines.InsertAfterCurrent(WinningLine(6, 1));
+  SlotLines.Paylines.InsertAfterCurrent(WinningLine(4, 4));  // 4 x 3 x 5 = 60
+  SlotLines.Paylines.Items()[0].WinUnshown = 0;
+  SlotLines.Paylines.Items()[0].WinAdded = 1;
   Game.PendingWin = 10;
   Game.Points = 1000;
   Game.TotalWon = 7;
@@ -226,7 +225,7 @@ TEST_F(RiskLadderTest, CollectWinPaysUnshownLinesAndCountsIntoThePoints) {
   GameState = kStateIdleAfterStartUp;
   SetClock(now_);
   CollectWin();
-  EXPECT_TRUE(Paylines.Empty());
+  EXPECT_TRUE(SlotLines.Paylines.Empty());
   EXPECT_EQ(Game.PendingWin, 0);
   EXPECT_EQ(Game.WinScore, 0);
   EXPECT_EQ(Game.TotalWon, 7 + 70);

@@ -6,6 +6,7 @@
 #include "render/sprite.h"
 #include "slot/showcase.h"
 #include "slot/win_effects.h"
+#include "slot/state.h"
 #include "slot_fixture.h"
 
 namespace zv {
@@ -15,7 +16,6 @@ class ShowcaseTest : public testing::SlotTest {
  protected:
   void SetUp() override {
     SlotTest::SetUp();
-    ResetShowcase();
     ResetSpriteLayer();
     for (int32_t g : {78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 94, 96}) {
       plat::Image img;
@@ -64,7 +64,7 @@ TEST_F(ShowcaseTest, WalksTheTenLinesAndCountsTheLinesUp) {
       if (First(g) && (borders.empty() || borders.back() != g)) borders.push_back(g);
   }
   EXPECT_EQ(Game.Lines, 10);
-  EXPECT_TRUE(Paylines.Empty());
+  EXPECT_TRUE(SlotLines.Paylines.Empty());
   EXPECT_EQ(borders, (std::vector<int32_t>{78, 79, 80, 81, 82, 83, 84, 85, 86, 87}));
   // Each line is timed from its first frame; 100 ms pass in the eighth 16 ms
   // frame after it, and the next line comes in the frame after that. The tenth
@@ -74,7 +74,7 @@ TEST_F(ShowcaseTest, WalksTheTenLinesAndCountsTheLinesUp) {
 
 TEST_F(ShowcaseTest, BackgroundSparksStopAtFifty) {
   for (int i = 0; i < 80; ++i) Frame(0);
-  EXPECT_EQ(ParticleCount, 50);
+  EXPECT_EQ(SlotEffects.ParticleCount, 50);
 }
 
 TEST_F(ShowcaseTest, BigWinFadesInWhileCountingThenOutAndKeepsTheWholeWin) {
@@ -83,13 +83,13 @@ TEST_F(ShowcaseTest, BigWinFadesInWhileCountingThenOutAndKeepsTheWholeWin) {
   Game.BigWinActive = 1;
   PaylineRecord line;
   line.RunFlags[0] = 1;
-  Paylines.InsertAfterCurrent(line);
+  SlotLines.Paylines.InsertAfterCurrent(line);
   StartCounterAnimation(Game.BigWinAmount, Game.PendingWin, 10000);
   std::vector<int32_t> fades;
   std::vector<uint32_t> pictureAlphas, windowAlphas;
   for (int i = 0; i < 3; ++i) {
     Frame();
-    fades.push_back(BigWinFade);
+    fades.push_back(SlotTimers.BigWinFade);
     ASSERT_NE(First(94), nullptr);
     ASSERT_NE(First(96), nullptr);
     pictureAlphas.push_back(First(94)->corner[0].color >> 24);
@@ -101,7 +101,7 @@ TEST_F(ShowcaseTest, BigWinFadesInWhileCountingThenOutAndKeepsTheWholeWin) {
   EXPECT_EQ(windowAlphas, (std::vector<uint32_t>{8, 16, 24}));
   Game.PendingWin += 10;
   for (int i = 0; i < 40; ++i) Frame();
-  EXPECT_EQ(BigWinFade, 256) << "climbs by 8 while below 255";
+  EXPECT_EQ(SlotTimers.BigWinFade, 256) << "climbs by 8 while below 255";
   ASSERT_NE(First(94), nullptr);
   EXPECT_EQ(First(94)->corner[0].color >> 24, 255u) << "used as alpha at most 255";
   EXPECT_FLOAT_EQ(First(94)->corner[0].x, 256);

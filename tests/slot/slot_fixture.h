@@ -23,6 +23,7 @@
 #include "slot/spin.h"
 #include "slot/spin_end.h"
 #include "slot/win_effects.h"
+#include "slot/state.h"
 
 namespace zv::testing {
 
@@ -36,9 +37,9 @@ inline void ReelOverlaysFrame() {
   StepReelOverlays();
 }
 inline void FloatingTextsFrame(float frameStep) {
-  AdvanceFloatingTexts(FloatingTexts, frameStep);
-  DrawFloatingTexts(FloatingTexts);
-  RetireFloatingTexts(FloatingTexts);
+  AdvanceFloatingTexts(SlotEffects.FloatingTexts, frameStep);
+  DrawFloatingTexts(SlotEffects.FloatingTexts);
+  RetireFloatingTexts(SlotEffects.FloatingTexts);
 }
 inline void HudFrame() {
   StepInfoTicker();
@@ -92,7 +93,7 @@ class SlotTest : public ::testing::Test {
   // on a strip that holds 0 everywhere else.
   void ShowGrid(const int32_t (&grid)[kCellCount]) {
     for (int r = 0; r < kReelCount; ++r) {
-      ReelRecord& reel = Reels[r];
+      ReelRecord& reel = SlotReels.Reels[r];
       for (auto& s : reel.Strip) s = 0;
       reel.Strip[kStripLength] = 0;
       const int32_t n = 20;

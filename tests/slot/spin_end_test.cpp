@@ -5,6 +5,7 @@
 #include "controls/controls.h"
 #include "shell/base/main_controls.h"
 #include "slot_fixture.h"
+#include "slot/state.h"
 
 namespace zv::testing {
 namespace {
@@ -12,10 +13,10 @@ namespace {
 class SpinEndTest : public SlotTest {
  protected:
   void SetGrid(const int32_t (&grid)[kCellCount]) {
-    std::copy(std::begin(grid), std::end(grid), SymbolGrid);
-    ScatterCount = 0;
+    std::copy(std::begin(grid), std::end(grid), SlotLines.SymbolGrid);
+    SlotLines.ScatterCount = 0;
     for (int c = 0; c < kCellCount; ++c)
-      if (grid[c] == kScatter && WildCellFlags[c] == 0) ++ScatterCount;
+      if (grid[c] == kScatter && SlotLines.WildCellFlags[c] == 0) ++SlotLines.ScatterCount;
   }
   // The spin end as the frame runs it once the last reel has stopped.
   void EndSpinOn(const int32_t (&grid)[kCellCount]) {
@@ -25,14 +26,14 @@ class SpinEndTest : public SlotTest {
     HandleSpinEnd();
   }
   const PaylineRecord* ScatterLine() {
-    for (const auto& line : Paylines.Items())
+    for (const auto& line : SlotLines.Paylines.Items())
       if (line.PaylineIndex == kScatterLineIndex) return &line;
     return nullptr;
   }
   // Prices every line as the presentation or a take would.
   int32_t PriceAll() {
     const int32_t before = Game.PendingWin;
-    for (auto& line : Paylines.Items()) PayUnpaidLine(line);
+    for (auto& line : SlotLines.Paylines.Items()) PayUnpaidLine(line);
     return Game.PendingWin - before;
   }
 };
@@ -79,8 +80,8 @@ TEST_F(SpinEndTest, ScatterAwardsInPaidPlayAndInFreeGames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.scatters) + " scatters, mode " + std::to_string(c.mode) +
                  ", level " + std::to_string(c.level));
-    ResetEffects();
-    ResetPaylineState();
+    SlotEffects = {};
+    SlotLines = {};
     Game.GameMode = c.mode;
     Game.Level = c.level;
     Game.FreeGamesAwarded = c.mode == 1 ? 5 : 0;
@@ -92,7 +93,7 @@ TEST_F(SpinEndTest, ScatterAwardsInPaidPlayAndInFreeGames) {
     EXPECT_EQ(Game.Level, c.levelAfter);
     EXPECT_EQ(Game.GameMode, c.modeAfter);
     EXPECT_EQ(Game.FreeGamesAwarded, (c.mode == 1 ? 5 : 0) + c.awarded);
-    EXPECT_EQ(ScatterCount, 0);
+    EXPECT_EQ(SlotLines.ScatterCount, 0);
     const PaylineRecord* line = ScatterLine();
     if (c.weight == 0) {
       EXPECT_EQ(line, nullptr);
@@ -112,10 +113,10 @@ TEST_F(SpinEndTest, ScatterAwardsInPaidPlayAndInFreeGames) {
       }
     }
     if (*c.text == 0) {
-      EXPECT_TRUE(FloatingTexts.empty());
+      EXPECT_TRUE(SlotEffects.FloatingTexts.empty());
     } else {
-      ASSERT_EQ(FloatingTexts.size(), 1u);
-      const FloatingText& t = FloatingTexts[0];
+      ASSERT_EQ(SlotEffects.FloatingTexts.size(), 1u);
+      const FloatingText& t = SlotEffects.FloatingTexts[0];
       EXPECT_EQ(t.Text, c.text);
       EXPECT_EQ(t.BackingSprite, c.backing);
       EXPECT_EQ(t.Font, 8);
@@ -126,10 +127,10 @@ TEST_F(SpinEndTest, ScatterAwardsInPaidPlayAndInFreeGames) {
       EXPECT_FLOAT_EQ(t.Size, 2.0f);
       EXPECT_EQ(t.Centred, 1);
     }
-    EXPECT_EQ(SymbolAnimations.size(), c.symbolAnims);
-    EXPECT_EQ(FeatureAnimations.size(), c.featureAnims);
-    for (const auto& a : SymbolAnimations) EXPECT_EQ(a.Graphic, 10);
-    for (const auto& a : FeatureAnimations) EXPECT_EQ(a.Graphic, 12);
+    EXPECT_EQ(SlotEffects.SymbolAnimations.size(), c.symbolAnims);
+    EXPECT_EQ(SlotEffects.FeatureAnimations.size(), c.featureAnims);
+    for (const auto& a : SlotEffects.SymbolAnimations) EXPECT_EQ(a.Graphic, 10);
+    for (const auto& a : SlotEffects.FeatureAnimations) EXPECT_EQ(a.Graphic, 12);
     EXPECT_EQ(GetControlDisabled(kSpinControl), 0);
   }
 }
@@ -147,8 +148,8 @@ TEST_F(SpinEndTest, ScatterPayAndTheLevelItIsPricedAt) {
       {5, 1, 2000},
   };
   for (const auto& c : cases) {
-    ResetEffects();
-    ResetPaylineState();
+    SlotEffects = {};
+    SlotLines = {};
     Game.GameMode = 2;
     Game.Level = c.level;
     Game.FreeGamesWin = 0;
@@ -165,12 +166,12 @@ TEST_F(SpinEndTest, ScatterLineGoesAfterTheFirstWinningLine) {
   // Line 0 wins three 7s; two scatters on reels 3 and 4.
   const int32_t grid[kCellCount] = {7, 1, 2, 7, 3, 5, 7, 6, 8, 10, 1, 2, 3, 10, 5};
   EndSpinOn(grid);
-  ASSERT_EQ(Paylines.Size(), 2u);
-  EXPECT_EQ(Paylines.Items()[0].PaylineIndex, 0);
-  EXPECT_EQ(Paylines.Items()[1].PaylineIndex, kScatterLineIndex);
-  EXPECT_EQ(Paylines.CurrentIndex(), 1);
-  EXPECT_EQ(Paylines.Items()[1].LineCells[0], 9);
-  EXPECT_EQ(Paylines.Items()[1].LineCells[1], 13);
+  ASSERT_EQ(SlotLines.Paylines.Size(), 2u);
+  EXPECT_EQ(SlotLines.Paylines.Items()[0].PaylineIndex, 0);
+  EXPECT_EQ(SlotLines.Paylines.Items()[1].PaylineIndex, kScatterLineIndex);
+  EXPECT_EQ(SlotLines.Paylines.CurrentIndex(), 1);
+  EXPECT_EQ(SlotLines.Paylines.Items()[1].LineCells[0], 9);
+  EXPECT_EQ(SlotLines.Paylines.Items()[1].LineCells[1], 13);
 }
 
 TEST_F(SpinEndTest, GermanLevelUpText) {
@@ -189,22 +190,22 @@ TEST_F(SpinEndTest, RandomWildAtLevelThree) {
       {1, 5, 5, 1},   // on a scatter: only one scatter is left
   };
   for (const auto& c : cases) {
-    ResetPaylineState();
-    ResetParticles();
+    SlotLines = {};
+    SlotEffects = {};
     int32_t grid[kCellCount];
     ScatterGrid(2, grid);
     SetGrid(grid);
     ClearScripts();
     ScriptRandom({c.coin, c.cell});
     ApplyWildFeature(3);
-    EXPECT_EQ(ScatterCount, c.scatters) << "cell " << c.cell;
+    EXPECT_EQ(SlotLines.ScatterCount, c.scatters) << "cell " << c.cell;
     for (int cell = 0; cell < kCellCount; ++cell) {
-      EXPECT_EQ(WildCellFlags[cell], cell == c.wildCell ? 1 : 0) << cell;
+      EXPECT_EQ(SlotLines.WildCellFlags[cell], cell == c.wildCell ? 1 : 0) << cell;
       if (cell == c.wildCell) {
-        EXPECT_EQ(SymbolGrid[cell], kWild);
+        EXPECT_EQ(SlotLines.SymbolGrid[cell], kWild);
       }
     }
-    EXPECT_EQ(ParticleCount, c.wildCell >= 0 ? 101 : 0);
+    EXPECT_EQ(SlotEffects.ParticleCount, c.wildCell >= 0 ? 101 : 0);
   }
 }
 
@@ -216,7 +217,7 @@ TEST_F(SpinEndTest, RandomWildCoveringATwoScatterSpinLeavesNoAward) {
   EndSpinOn(grid);
   EXPECT_EQ(Game.Level, 3);
   EXPECT_EQ(ScatterLine(), nullptr);
-  EXPECT_TRUE(FloatingTexts.empty());
+  EXPECT_TRUE(SlotEffects.FloatingTexts.empty());
 }
 
 TEST_F(SpinEndTest, ExpandingWildsFillTheirReels) {
@@ -237,14 +238,14 @@ TEST_F(SpinEndTest, ExpandingWildsFillTheirReels) {
     return std::find(v.begin(), v.end(), x) != v.end();
   };
   for (const auto& c : cases) {
-    ResetPaylineState();
+    SlotLines = {};
     int32_t grid[kCellCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4};
     for (int32_t w : c.wilds) grid[w] = kWild;
     SetGrid(grid);
     ApplyWildFeature(4);
     for (int cell = 0; cell < kCellCount; ++cell) {
-      EXPECT_EQ(SymbolGrid[cell] == kWild, has(c.wildCells, cell)) << "cell " << cell;
-      EXPECT_EQ(WildCellFlags[cell], has(c.flagged, cell) ? 1 : 0) << "cell " << cell;
+      EXPECT_EQ(SlotLines.SymbolGrid[cell] == kWild, has(c.wildCells, cell)) << "cell " << cell;
+      EXPECT_EQ(SlotLines.WildCellFlags[cell], has(c.flagged, cell) ? 1 : 0) << "cell " << cell;
     }
   }
 }
@@ -254,8 +255,8 @@ TEST_F(SpinEndTest, ExpandingWildCoversAScatterOnItsReel) {
   Game.Level = 4;
   const int32_t grid[kCellCount] = {10, 1, 2, 3, 4, 5, 10, 7, 11, 9, 0, 1, 2, 3, 4};
   EndSpinOn(grid);
-  EXPECT_EQ(SymbolGrid[6], kWild);
-  EXPECT_EQ(SymbolGrid[7], kWild);
+  EXPECT_EQ(SlotLines.SymbolGrid[6], kWild);
+  EXPECT_EQ(SlotLines.SymbolGrid[7], kWild);
   EXPECT_EQ(Game.Level, 4);  // one scatter left: no rise
   EXPECT_EQ(ScatterLine(), nullptr);
 }
@@ -264,11 +265,11 @@ TEST_F(SpinEndTest, FeatureSkipsScattersThatPlacedWildsAlreadyHide) {
   // Fun mode at level 4: a picked cell over a scatter was never counted, so
   // the expanding wild that covers it must not lower the count again.
   const int32_t grid[kCellCount] = {10, 1, 2, 10, 4, 11, 6, 7, 8, 10, 0, 1, 2, 3, 4};
-  WildCellFlags[3] = 1;
+  SlotLines.WildCellFlags[3] = 1;
   SetGrid(grid);
-  ASSERT_EQ(ScatterCount, 2);
+  ASSERT_EQ(SlotLines.ScatterCount, 2);
   ApplyWildFeature(4);
-  EXPECT_EQ(ScatterCount, 2);
+  EXPECT_EQ(SlotLines.ScatterCount, 2);
 }
 
 TEST_F(SpinEndTest, LevelFiveDoublesLineWins) {
@@ -285,19 +286,19 @@ TEST_F(SpinEndTest, StickyWildsLastThroughTheFreeGamesAndGoAtTheirEnd) {
   // A wild lands on reel 3, row 0.
   const int32_t first[kCellCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 0, 1, 2, 3, 4};
   EndSpinOn(first);
-  EXPECT_EQ(WildCellFlags[9], 1);
+  EXPECT_EQ(SlotLines.WildCellFlags[9], 1);
   // The next free game: the start keeps the flag; reel 3 lands a 9 there.
   ClearWinState();
   Game.FreeGamesPlayed = 2;
   const int32_t second[kCellCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4};
   EndSpinOn(second);
-  EXPECT_EQ(SymbolGrid[9], kWild);
+  EXPECT_EQ(SlotLines.SymbolGrid[9], kWild);
   // Three scatters during the free games clear them.
   ClearWinState();
   int32_t third[kCellCount];
   ScatterGrid(3, third);
   EndSpinOn(third);
-  EXPECT_EQ(WildCellFlags[9], 0);
+  EXPECT_EQ(SlotLines.WildCellFlags[9], 0);
   EXPECT_EQ(Game.FreeGamesAwarded, 13);
 }
 
@@ -307,7 +308,7 @@ TEST_F(SpinEndTest, FreeGamesEndOnceTheLastIsPlayedAndItsWinTaken) {
   Game.FreeGamesAwarded = 10;
   Game.FreeGamesPlayed = 10;
   Game.FreeGamesWin = 1250;
-  WildCellFlags[5] = 1;
+  SlotLines.WildCellFlags[5] = 1;
   GameState = kStateIdle;
   struct Blocker {
     const char* name;
@@ -316,9 +317,9 @@ TEST_F(SpinEndTest, FreeGamesEndOnceTheLastIsPlayedAndItsWinTaken) {
   } blockers[] = {
       {"pending win", [] { Game.PendingWin = 5; }, [] { Game.PendingWin = 0; }},
       {"symbol animation", [] { AddSymbolAnimation(0, 25, 5, 40, 1, 0, 0); },
-       [] { SymbolAnimations.clear(); }},
+       [] { SlotEffects.SymbolAnimations.clear(); }},
       {"feature animation", [] { AddFeatureAnimation(0, 25, 5, 40, 12, 0, 0); },
-       [] { FeatureAnimations.clear(); }},
+       [] { SlotEffects.FeatureAnimations.clear(); }},
       {"big win", [] { Game.BigWinActive = 1; }, [] { Game.BigWinActive = 0; }},
       {"games left", [] { Game.FreeGamesPlayed = 9; }, [] { Game.FreeGamesPlayed = 10; }},
       {"spinning", [] { GameState = kStateSpinning; }, [] { GameState = kStateIdle; }},
@@ -329,23 +330,23 @@ TEST_F(SpinEndTest, FreeGamesEndOnceTheLastIsPlayedAndItsWinTaken) {
     EXPECT_EQ(Game.GameMode, 1) << b.name;
     b.undo();
   }
-  EXPECT_TRUE(FloatingTexts.empty());
+  EXPECT_TRUE(SlotEffects.FloatingTexts.empty());
   CheckFreeGamesEnd();
   EXPECT_EQ(Game.GameMode, 2);
   EXPECT_EQ(Game.Level, 1);
   EXPECT_EQ(Game.FreeGamesWin, 0);
   EXPECT_EQ(Game.FreeGamesAwarded, 0);
   EXPECT_EQ(Game.FreeGamesPlayed, 0);
-  EXPECT_EQ(WildCellFlags[5], 0);
-  ASSERT_EQ(FloatingTexts.size(), 1u);
-  EXPECT_EQ(FloatingTexts[0].Text, "Ende der Freispiele\r\nDu hast \r\n12.50 P\r\ngewonnen");
-  EXPECT_EQ(FloatingTexts[0].BackingSprite, 60);
+  EXPECT_EQ(SlotLines.WildCellFlags[5], 0);
+  ASSERT_EQ(SlotEffects.FloatingTexts.size(), 1u);
+  EXPECT_EQ(SlotEffects.FloatingTexts[0].Text, "Ende der Freispiele\r\nDu hast \r\n12.50 P\r\ngewonnen");
+  EXPECT_EQ(SlotEffects.FloatingTexts[0].BackingSprite, 60);
 }
 
 TEST_F(SpinEndTest, ASpinRunsTheRealReelsToTheirStop) {
   // Fresh reels on the real strips, then a start press as the Spin control
   // gives it; the frames run until the reels stand.
-  ResetReels();
+  SlotReels = {};
   ScriptSecure({3, 17, 40, 99, 150});
   InitReels();
   Game.Points = 1000;
@@ -360,11 +361,11 @@ TEST_F(SpinEndTest, ASpinRunsTheRealReelsToTheirStop) {
   const int32_t travel[kReelCount] = {4, 0, 10, 7, 2};
   const int32_t rest[kReelCount] = {3, 17, 40, 99, 150};
   for (int r = 0; r < kReelCount; ++r) {
-    const ReelRecord& reel = Reels[r];
+    const ReelRecord& reel = SlotReels.Reels[r];
     EXPECT_EQ(reel.Spinning, 0);
     const int32_t n = (10 * r + 10 + rest[r]) + (10 * r + 20 + travel[r]);
     for (int k = 0; k < 3; ++k)
-      EXPECT_EQ(SymbolGrid[3 * r + k], ReelStripTable[(n - k) % kStripLength][r])
+      EXPECT_EQ(SlotLines.SymbolGrid[3 * r + k], SlotReels.ReelStripTable[(n - k) % kStripLength][r])
           << "reel " << r << " row " << k;
   }
 }

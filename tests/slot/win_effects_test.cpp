@@ -7,6 +7,7 @@
 #include "render/sprite.h"
 #include "slot/win_effects.h"
 #include "slot/win_lines.h"
+#include "slot/state.h"
 #include "slot_fixture.h"
 
 namespace zv {
@@ -16,7 +17,6 @@ class WinEffectsTest : public testing::SlotTest {
  protected:
   void SetUp() override {
     SlotTest::SetUp();
-    ResetWinLines();
     ResetSpriteLayer();
     ResetFontRegistry();
     plat::SetDrawHook([this](const plat::DrawnQuad& q) { drawn_.push_back(q); });
@@ -42,13 +42,13 @@ TEST_F(WinEffectsTest, AddParticleRefusesNoLifeAndAFullList) {
   EXPECT_EQ(Spark(1, 2), 1);
   EXPECT_EQ(Spark(1, 2), 2);
   EXPECT_EQ(Spark(1, 2), 0) << "the limit is checked first";
-  EXPECT_EQ(Particles.size(), 2u);
+  EXPECT_EQ(SlotEffects.Particles.size(), 2u);
 }
 
 TEST_F(WinEffectsTest, ParticleReachesItsEndValuesAsItsLifeRunsOut) {
   AddParticle(2, 100, 89, 93, 100, 100, 10, -20, 0, 4, 8, 200, 100, 0, 0, 100, 200, 0, 0, 128);
   UpdateParticles(1);
-  const Particle& p = Particles.front();
+  const Particle& p = SlotEffects.Particles.front();
   EXPECT_FLOAT_EQ(p.Life, 1);
   EXPECT_FLOAT_EQ(p.X, 110);
   EXPECT_FLOAT_EQ(p.Y, 80);
@@ -58,15 +58,15 @@ TEST_F(WinEffectsTest, ParticleReachesItsEndValuesAsItsLifeRunsOut) {
   EXPECT_FLOAT_EQ(p.Green, 100);
   EXPECT_FLOAT_EQ(p.Blue, 100);
   UpdateParticles(1);
-  EXPECT_TRUE(Particles.empty()) << "dies when its life reaches 0";
-  EXPECT_EQ(ParticleCount, 0);
+  EXPECT_TRUE(SlotEffects.Particles.empty()) << "dies when its life reaches 0";
+  EXPECT_EQ(SlotEffects.ParticleCount, 0);
 }
 
 TEST_F(WinEffectsTest, GrowthSpeedsUpAndTurnRotatesTheVelocity) {
   AddParticle(10, 100, 90, 90, 100, 100, 10, 0, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 10 * 1.5707964f,
               255);
   UpdateParticles(1);
-  const Particle& p = Particles.front();
+  const Particle& p = SlotEffects.Particles.front();
   EXPECT_FLOAT_EQ(p.X, 110);
   // Doubled by growth, then turned a quarter clockwise: (20, 0) -> (0, 20).
   EXPECT_NEAR(p.Vx, 0, 1e-4);
@@ -81,11 +81,11 @@ TEST_F(WinEffectsTest, ParticlesLeavingTheScreenAreRemoved) {
   const Case cases[] = {{0, 0, true},      {1280, 768, true}, {-0.5f, 10, false},
                         {1280.5f, 10, false}, {10, -1, false},  {10, 769, false}};
   for (const Case& c : cases) {
-    ResetParticles();
+    SlotEffects = {};
     Spark(5, 100, c.x, c.y);
     UpdateParticles(0.01f);
-    EXPECT_EQ(Particles.size(), c.kept ? 1u : 0u) << c.x << "," << c.y;
-    EXPECT_EQ(ParticleCount, c.kept ? 1 : 0);
+    EXPECT_EQ(SlotEffects.Particles.size(), c.kept ? 1u : 0u) << c.x << "," << c.y;
+    EXPECT_EQ(SlotEffects.ParticleCount, c.kept ? 1 : 0);
   }
 }
 
@@ -105,11 +105,11 @@ TEST_F(WinEffectsTest, DrawParticlesUsesSizeColourAndAlpha) {
 TEST_F(WinEffectsTest, CellSparksStayInsideTheCell) {
   // Extreme draws: all 0 then all 10001.
   for (uint32_t r : {0u, 10001u}) {
-    ResetParticles();
+    SlotEffects = {};
     ScriptRandom({r, r, r, r, r, r, r});
     EmitCellParticles(7, 5000, 0, 0x0000FF);
-    ASSERT_EQ(Particles.size(), 1u);
-    const Particle& p = Particles.front();
+    ASSERT_EQ(SlotEffects.Particles.size(), 1u);
+    const Particle& p = SlotEffects.Particles.front();
     EXPECT_GE(p.X, 518 + 20);
     EXPECT_LE(p.X, 518 + 200 - 20 + 0.1f);
     EXPECT_GE(p.Y, 305 + 10);
@@ -117,9 +117,9 @@ TEST_F(WinEffectsTest, CellSparksStayInsideTheCell) {
     EXPECT_FLOAT_EQ(p.Red, 255);
     EXPECT_FLOAT_EQ(p.Blue, 0);
   }
-  ResetParticles();
+  SlotEffects = {};
   EmitCellParticles(0, 5000, 100, 0xFFFFFF);
-  EXPECT_EQ(Particles.size(), 101u) << "count + 1 sparks";
+  EXPECT_EQ(SlotEffects.Particles.size(), 101u) << "count + 1 sparks";
 }
 
 TEST_F(WinEffectsTest, RandomHelpersIncludeBothEnds) {
@@ -158,8 +158,8 @@ void MakeFont(int32_t number) {
 
 TEST_F(WinEffectsTest, FloatingTextsFadeInOverTheirTimeAndDisappear) {
   MakeFont(8);
-  AddFloatingText(FloatingTexts, 8, 640, 384, "A", 0xFFFFFF, 1, 0, 0, 1.5f, 0, 2.0f, 0, 1);
-  AddFloatingText(FloatingTexts, 8, 640, 384, "B", 0xFFFFFF, 1, 0, 0, 1.5f, 0, 2.0f, 0, 1);
+  AddFloatingText(SlotEffects.FloatingTexts, 8, 640, 384, "A", 0xFFFFFF, 1, 0, 0, 1.5f, 0, 2.0f, 0, 1);
+  AddFloatingText(SlotEffects.FloatingTexts, 8, 640, 384, "B", 0xFFFFFF, 1, 0, 0, 1.5f, 0, 2.0f, 0, 1);
   std::vector<uint32_t> alphas;
   for (int i = 0; i < 2; ++i) {
     drawn_.clear();
@@ -169,9 +169,9 @@ TEST_F(WinEffectsTest, FloatingTextsFadeInOverTheirTimeAndDisappear) {
     alphas.push_back(drawn_[0].corner[0].color >> 24);
   }
   EXPECT_EQ(alphas, (std::vector<uint32_t>{85, 170}));
-  EXPECT_EQ(FloatingTexts.size(), 2u);
+  EXPECT_EQ(SlotEffects.FloatingTexts.size(), 2u);
   testing::FloatingTextsFrame(0.5f);  // reaches 255: the cycle is complete
-  EXPECT_TRUE(FloatingTexts.empty());
+  EXPECT_TRUE(SlotEffects.FloatingTexts.empty());
   const FontObject* f = GetTextObject(8);
   EXPECT_EQ(f->alignX, 0);
   EXPECT_EQ(f->alignY, 0) << "the font keeps alignment (0, 0) afterwards";
@@ -179,7 +179,7 @@ TEST_F(WinEffectsTest, FloatingTextsFadeInOverTheirTimeAndDisappear) {
 
 TEST_F(WinEffectsTest, CentredTextIsCentredOnItsPoint) {
   MakeFont(8);
-  AddFloatingText(FloatingTexts, 8, 640, 384, "AB", 0xFFFFFF, 1, 0, 0, 1.5f, 0, 2.0f, 0, 1);
+  AddFloatingText(SlotEffects.FloatingTexts, 8, 640, 384, "AB", 0xFFFFFF, 1, 0, 0, 1.5f, 0, 2.0f, 0, 1);
   testing::FloatingTextsFrame(0.1f);
   ASSERT_EQ(drawn_.size(), 2u);
   EXPECT_FLOAT_EQ(drawn_[0].corner[0].x, 640 - 20) << "two glyphs of 20 at size 2";
@@ -192,7 +192,7 @@ TEST_F(WinEffectsTest, BackingPictureIsStretchedBehindTheCentredText) {
   img.rgba.assign(4 * 4 * 4, 0xFF);
   const plat::TextureId backing = plat::CreateTexture(img);
   AddSpriteFrame(CreateSprite(60), backing);
-  AddFloatingText(FloatingTexts, 8, 640, 384, "AB", 0xFFFFFF, 1, 0, 0, 1.5f, 0, 2.0f, 60, 1);
+  AddFloatingText(SlotEffects.FloatingTexts, 8, 640, 384, "AB", 0xFFFFFF, 1, 0, 0, 1.5f, 0, 2.0f, 60, 1);
   testing::FloatingTextsFrame(0.75f);
   ASSERT_EQ(drawn_.size(), 3u);
   EXPECT_EQ(drawn_[0].texture, backing) << "the picture first, then the text";
@@ -206,10 +206,10 @@ TEST_F(WinEffectsTest, BackingPictureIsStretchedBehindTheCentredText) {
 
 TEST_F(WinEffectsTest, KeptTextsStayAndCountTheirCycles) {
   MakeFont(8);
-  AddFloatingText(FloatingTexts, 8, 0, 0, "A", 0xFFFFFF, 1, 0, 1, 1.0f, 0, 1.0f, 0, 0);
+  AddFloatingText(SlotEffects.FloatingTexts, 8, 0, 0, "A", 0xFFFFFF, 1, 0, 1, 1.0f, 0, 1.0f, 0, 0);
   for (int i = 0; i < 5; ++i) testing::FloatingTextsFrame(0.6f);
-  ASSERT_EQ(FloatingTexts.size(), 1u);
-  EXPECT_EQ(FloatingTexts[0].CycleCount, 2);
+  ASSERT_EQ(SlotEffects.FloatingTexts.size(), 1u);
+  EXPECT_EQ(SlotEffects.FloatingTexts[0].CycleCount, 2);
 }
 
 TEST_F(WinEffectsTest, CountUpsRunOneAfterAnother) {
@@ -218,7 +218,7 @@ TEST_F(WinEffectsTest, CountUpsRunOneAfterAnother) {
   SetClock(now_ + 600);  // the first has 400 ms left
   int32_t second = 0;
   StartCounterAnimation(second, 1000, 1000);
-  EXPECT_EQ(CounterAnimations.back().EndTime, static_cast<int32_t>(now_ + 1400));
+  EXPECT_EQ(SlotEffects.CounterAnimations.back().EndTime, static_cast<int32_t>(now_ + 1400));
   int32_t rest = 0;
   SetClock(now_ + 200);
   EXPECT_EQ(AdvanceCounterAnimations(rest), 1);
@@ -253,13 +253,13 @@ TEST_F(WinEffectsTest, ALinePricedDuringABigWinCountIsNotWipedOut) {
   late.PayWeight = 1;  // 1 x bet
   late.WinUnshown = 1;
   first.RunFlags[0] = late.RunFlags[0] = 1;
-  Paylines.InsertAfterCurrent(first);
-  Paylines.InsertAfterCurrent(late);
-  Paylines.Items()[0].WinAdded = 1;
+  SlotLines.Paylines.InsertAfterCurrent(first);
+  SlotLines.Paylines.InsertAfterCurrent(late);
+  SlotLines.Paylines.Items()[0].WinAdded = 1;
   Game.PendingWin = 2000;
   Game.BigWinActive = 1;
   StartCounterAnimation(Game.BigWinAmount, Game.PendingWin, 10000);
-  Paylines.SetCurrent(1);
+  SlotLines.Paylines.SetCurrent(1);
   SetClock(now_ + 5000);
   PresentWinLines();
   ASSERT_EQ(Game.PendingWin, 2010);
@@ -279,9 +279,9 @@ TEST_F(WinEffectsTest, ClearWinStatePaysLinesNeverShown) {
   line.PayWeight = 1;
   line.WinUnshown = 1;
   line.RunFlags[0] = 1;
-  Paylines.InsertAfterCurrent(line);
+  SlotLines.Paylines.InsertAfterCurrent(line);
   ClearWinState();
-  EXPECT_TRUE(Paylines.Empty());
+  EXPECT_TRUE(SlotLines.Paylines.Empty());
   EXPECT_EQ(Game.PendingWin, 10);
 }
 

@@ -9,6 +9,7 @@
 #include "render/sprite.h"
 #include "slot/frame.h"
 #include "slot/win_lines.h"
+#include "slot/state.h"
 #include "slot_fixture.h"
 
 namespace zv {
@@ -26,7 +27,6 @@ class WinLinesTest : public testing::SlotTest {
  protected:
   void SetUp() override {
     SlotTest::SetUp();
-    ResetWinLines();
     ResetSpriteLayer();
     // Border graphics and a 5 x 5 animation sheet of symbol 6.
     for (int32_t g = 78; g <= 87; ++g) {
@@ -77,10 +77,10 @@ class WinLinesTest : public testing::SlotTest {
 };
 
 TEST_F(WinLinesTest, ThreeLinesArePricedOneAfterAnotherEachCycleTime) {
-  Paylines.InsertAfterCurrent(Line(0, 6, 1));   // 10
-  Paylines.InsertAfterCurrent(Line(1, 0, 4));   // 20
-  Paylines.InsertAfterCurrent(Line(2, 4, 20));  // 300
-  Paylines.SetCurrent(0);
+  SlotLines.Paylines.InsertAfterCurrent(Line(0, 6, 1));   // 10
+  SlotLines.Paylines.InsertAfterCurrent(Line(1, 0, 4));   // 20
+  SlotLines.Paylines.InsertAfterCurrent(Line(2, 4, 20));  // 300
+  SlotLines.Paylines.SetCurrent(0);
 
   Frame(0);
   EXPECT_EQ(Game.PendingWin, 10);
@@ -104,21 +104,21 @@ TEST_F(WinLinesTest, ThreeLinesArePricedOneAfterAnotherEachCycleTime) {
   }
   EXPECT_EQ(Game.PendingWin, 330);
   EXPECT_EQ(Game.WinScore, 2 + 1 + 3);
-  for (const auto& line : Paylines.Items()) EXPECT_EQ(line.WinAdded, 1);
+  for (const auto& line : SlotLines.Paylines.Items()) EXPECT_EQ(line.WinAdded, 1);
 }
 
 TEST_F(WinLinesTest, SingleLineIsShownEveryFrameWithSparks) {
-  Paylines.InsertAfterCurrent(Line(3, 6, 1, 5));
+  SlotLines.Paylines.InsertAfterCurrent(Line(3, 6, 1, 5));
   for (int i = 0; i < 3; ++i) {
     Frame(16);
     EXPECT_EQ(Borders(81), 5);
   }
   EXPECT_EQ(Game.PendingWin, 10);
-  EXPECT_EQ(ParticleCount, 3 * 5 * 2) << "two sparks per cell and frame";
+  EXPECT_EQ(SlotEffects.ParticleCount, 3 * 5 * 2) << "two sparks per cell and frame";
 }
 
 TEST_F(WinLinesTest, BordersSitOnTheCellsLessTheOffsets) {
-  Paylines.InsertAfterCurrent(Line(1, 6, 1));  // cells 1, 4, 7
+  SlotLines.Paylines.InsertAfterCurrent(Line(1, 6, 1));  // cells 1, 4, 7
   ReelWindowBox.OffsetX = 100;
   ReelWindowBox.OffsetY = 20;
   Frame(0);
@@ -154,8 +154,8 @@ TEST_F(WinLinesTest, WinSoundSequenceRunsOneToTenAndStartsAgain) {
   Game.EffectsVolume = 0;  // silent, still played
   std::vector<int32_t> played;
   for (int i = 0; i < 11; ++i) {
-    Paylines.Clear();
-    Paylines.InsertAfterCurrent(Line(0, 0, 1));
+    SlotLines.Paylines.Clear();
+    SlotLines.Paylines.InsertAfterCurrent(Line(0, 0, 1));
     int before[33] = {};
     for (int32_t n = 23; n <= 32; ++n) before[n] = PlayingChannels(n);
     Frame(16);
@@ -171,11 +171,11 @@ TEST_F(WinLinesTest, WinSoundSequenceRunsOneToTenAndStartsAgain) {
 }
 
 TEST_F(WinLinesTest, NothingWhileAFeatureAnimationOrTheShowcaseRuns) {
-  Paylines.InsertAfterCurrent(Line(0, 6, 1));
-  FeatureAnimationShowing = 1;
+  SlotLines.Paylines.InsertAfterCurrent(Line(0, 6, 1));
+  SlotEffects.FeatureAnimationShowing = 1;
   Frame(16);
   EXPECT_EQ(Game.PendingWin, 0);
-  FeatureAnimationShowing = 0;
+  SlotEffects.FeatureAnimationShowing = 0;
   ShowcaseActive = 1;
   Frame(16);
   EXPECT_EQ(Game.PendingWin, 0);
@@ -196,9 +196,9 @@ TEST_F(WinLinesTest, NoLinesStillDrawsSymbolAnimationsAndFollowsThePendingWin) {
 }
 
 TEST_F(WinLinesTest, CycleSurvivesAClockWrap) {
-  Paylines.InsertAfterCurrent(Line(0, 6, 1));
-  Paylines.InsertAfterCurrent(Line(1, 0, 1));
-  Paylines.SetCurrent(0);
+  SlotLines.Paylines.InsertAfterCurrent(Line(0, 6, 1));
+  SlotLines.Paylines.InsertAfterCurrent(Line(1, 0, 1));
+  SlotLines.Paylines.SetCurrent(0);
   now_ = 0xFFFFFE00u;
   Frame(0);
   EXPECT_EQ(Game.PendingWin, 10);
@@ -216,12 +216,12 @@ namespace {
 TEST_F(WinLinesTest, PresentationStandsAtTheLastLine) {
   EXPECT_TRUE(PaylinesEmpty());
   EXPECT_TRUE(PaylinePresentationAtLast());
-  Paylines.InsertAfterCurrent(Line(0, 6, 1));
-  Paylines.InsertAfterCurrent(Line(1, 6, 1));
-  Paylines.SetCurrent(0);
+  SlotLines.Paylines.InsertAfterCurrent(Line(0, 6, 1));
+  SlotLines.Paylines.InsertAfterCurrent(Line(1, 6, 1));
+  SlotLines.Paylines.SetCurrent(0);
   EXPECT_FALSE(PaylinesEmpty());
   EXPECT_FALSE(PaylinePresentationAtLast());
-  Paylines.SetCurrent(1);
+  SlotLines.Paylines.SetCurrent(1);
   EXPECT_TRUE(PaylinePresentationAtLast());
 }
 
