@@ -14,19 +14,20 @@
 #include "shell/base/game_record.h"
 #include "shell/base/layout.h"
 #include "shell/base/texts.h"
+#include "slot/bet_level.h"
 #include "slot/effects.h"
-#include "slot/frame.h"
 #include "slot/motion.h"
 #include "slot/paylines.h"
 #include "slot/random_draw.h"
 #include "slot/reel_draw.h"
 #include "slot/reels.h"
 #include "slot/risk_ladder.h"
+#include "slot/slot_game.h"
 #include "slot/spin.h"
 #include "slot/spin_end.h"
+#include "slot/state.h"
 #include "slot/win_effects.h"
 #include "slot/win_lines.h"
-#include "slot/state.h"
 
 namespace {
 

@@ -7,49 +7,13 @@
 #include "shell/base/main_controls.h"
 #include "shell/loop.h"
 #include "shell/settings_window.h"
-#include "slot/frame.h"
-#include "slot/state.h"
+#include "slot/slot_game.h"
 
 namespace zv {
 
 int32_t WindowEvent = 0;
 
 namespace {
-
-// A toggle's lamp flips when clicked; the game may refuse the change, so the
-// lamp is set to what the option really is afterwards.
-void ShowToggle(int32_t control, int32_t on) {
-  SetControlVariable(control, "State", on ? "1" : "0");
-}
-
-void SpinOrTake() {
-  if (SlotLadder.RiskLadder.LadderActive == 1) {
-    StopRiskOrCollect();
-  } else if (Game.PendingWin > 0) {
-    CollectWin();
-    ShowSpinCaption();
-  } else {
-    PressStartButton();
-    // Only a press that started something takes the controls away.
-    if (GameState == kStateDrawRunning || GameState == kStateSpinning ||
-        GameState == kStatePlacingWilds)
-      SetControlDisabled(kEveryRootControl, 1, 1);
-  }
-}
-
-void EnterOrGambleRiskLadder() {
-  if (SlotLadder.RiskLadder.LadderActive == 0) {
-    EnterRiskLadder();
-  } else {
-    GambleRiskLadder();
-  }
-}
-
-void OpenPrizeDraw() {
-  SetControlDisabled(kEveryRootControl, 1, 1);
-  SetControlDisabled(kSpinControl, 0, 1);
-  StartPrizeDraw();
-}
 
 void OpenHighscorePanel() {
   SetControlState(kQuitControl, kControlShown);
@@ -76,11 +40,6 @@ void CloseHighscorePanel() {
   Game.HighscoreListShown = 0;
 }
 
-void SwitchExtraWild() {
-  ToggleExtraWild();
-  ShowToggle(kExtraWildControl, Game.ExtraWild);
-}
-
 // Undoes what opening the paytable page hid, whatever the state was.
 void BackFromPaytable() {
   GameState = kStateIdle;
@@ -89,35 +48,25 @@ void BackFromPaytable() {
   if (Game.DrawAvailable == 1) SetControlState(kMinigameControl, kControlShown);
 }
 
-void SwitchFunMode() {
-  ToggleFunMode();
-  ShowToggle(kFunModeControl, Game.FunMode);
-}
-
 struct ControlAction {
   MainControl control;
   void (*action)();
 };
 
-// Any other control number does nothing.
+// The shell's own controls; the slot game handles the rest of the game's
+// (HandleSlotControl), and any other control number does nothing.
 constexpr ControlAction kControlActions[] = {
-    {kSpinControl, SpinOrTake},
     {kInfoControl, ShowCredits},
-    {kGambleControl, EnterOrGambleRiskLadder},
-    {kMinigameControl, OpenPrizeDraw},
     {kHighscoreControl, OpenHighscorePanel},
     {kReturnControl, EnterOrConfirmHighscoreName},
     {kQuitControl, CloseHighscorePanel},
-    {kExtraWildControl, SwitchExtraWild},
-    {kPaytableControl, ShowPaytable},
     {kBackControl, BackFromPaytable},
-    {kFunModeControl, SwitchFunMode},
-    {kBetFieldControl, CycleBetLevel},
 };
 
 }  // namespace
 
 void DispatchControlEvent(int32_t control) {
+  if (HandleSlotControl(control)) return;
   for (const ControlAction& row : kControlActions) {
     if (row.control == control) {
       row.action();

@@ -1,5 +1,5 @@
-#include "shell/settings.h"
 #include "shell/base/settings_folder.h"
+#include "shell/settings.h"
 
 #include <cstdio>
 #include <optional>
@@ -18,10 +18,7 @@
 #include "shell/base/game_record.h"
 #include "shell/base/layout.h"
 #include "shell/statistics.h"
-#include "slot/effects.h"
-#include "slot/frame.h"
-#include "slot/hud.h"
-#include "slot/state.h"
+#include "slot/slot_game.h"
 
 namespace zv {
 
@@ -146,41 +143,12 @@ int32_t LoadSettingsAndInitGame() {
 
   ApplyGameRecordStartValues(Game);  // the 1280 x 768 screen among them
   SetLayoutBoxes();
-  SlotLadder.RiskLadder.RiskAllowed = 1;
-  SlotLadder.RiskLadder.GambleTimeLeft = kGambleTimeMs;
-  SlotLadder.RiskLadder.LadderX = 1000;
-  SlotLadder.RiskLadder.LadderY = 140;
-
-  InitInfoTicker(Game.ScreenWidth, Game.ScreenHeight);
+  StartSlotGame(Game.ScreenWidth, Game.ScreenHeight);
   return 0;
 }
 
-void SettleWinningsForShutdown() {
-  auto finishCountUps = [] {
-    for (CounterAnimation& c : SlotEffects.CounterAnimations)
-      if (c.Target) AddToAmount(*c.Target, c.Rest);
-    SlotEffects.CounterAnimations.clear();
-    Game.CountUpRunning = 0;
-  };
-  SettleSpinAtOnce();
-  // A running gamble ends on the step it holds.
-  if (SlotLadder.RiskLadder.LadderActive == 1) StopRiskOrCollect();
-  finishCountUps();
-  // Lines not shown yet are paid as a take pays them, also while the paytable
-  // page or the free games' award holds them back.
-  for (auto& line : SlotLines.Paylines.Items()) PayUnpaidLine(line);
-  finishCountUps();
-  if (Game.PendingWin > 0) {
-    AddToAmount(Game.FunMode == 1 ? Game.FunPoints : Game.Points, Game.PendingWin);
-    AddToAmount(Game.TotalWon, Game.PendingWin);
-    Game.PendingWin = 0;
-  }
-  ClearWinState();
-  Game.BigWinActive = 0;
-}
-
 int32_t SaveSettingsAndClose() {
-  SettleWinningsForShutdown();
+  SettleSlotForShutdown();
 
   FreeFont(7);
   plat::CloseScreen();

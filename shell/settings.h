@@ -25,12 +25,6 @@ bool WriteSettingsFileBack();
 // mode it had; only the saved setting changes.
 extern int32_t FunModeForNextStart;
 
-// Anything the player has won but not yet taken goes into the account of the
-// mode the run played in: a spin still turning is settled as its spin end
-// would settle it, a running gamble stops on its step, every listed line not
-// yet priced is priced, and running count-ups finish.
-void SettleWinningsForShutdown();
-
 // Banks unsettled winnings, closes the screen and the main window, writes the
 // statistics and then the settings, and frees what the game held. Returns 0,
 // or -1 when the statistics or the settings could not be written (the last

@@ -6,8 +6,7 @@
 #include "platform/window.h"
 #include "shell/base/game_record.h"
 #include "shell/settings.h"
-#include "slot/effects.h"
-#include "slot/state.h"
+#include "slot/slot_game.h"
 
 namespace zv {
 namespace {
@@ -84,8 +83,7 @@ void HandleSettingsClose() {
 
 void ShowCredits() {
   if (GameState != kStateIdle) return;
-  AddFloatingText(SlotEffects.FloatingTexts, 8, Game.ScreenWidth / 2, Game.ScreenHeight / 2, kCreditsText,
-                  0xFFFFFF, 1, 0.0f, 0, 1.5f, static_cast<int32_t>(plat::Ticks()), 1.0f, 60, 1);
+  ShowSlotNotice(kCreditsText);
 }
 
 }  // namespace zv

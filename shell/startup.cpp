@@ -22,19 +22,13 @@
 #include "shell/base/game_record.h"
 #include "shell/base/layout.h"
 #include "shell/base/main_controls.h"
-#include "shell/loop.h"
 #include "shell/base/services.h"
-#include "shell/settings.h"
 #include "shell/base/texts.h"
+#include "shell/loop.h"
+#include "shell/settings.h"
 #include "shell/title.h"
-#include "slot/frame.h"
-#include "slot/hud.h"
 #include "slot/points_text.h"
-#include "slot/prize_draw.h"
-#include "slot/showcase.h"
-#include "slot/win_effects.h"
-#include "slot/win_lines.h"
-#include "slot/state.h"
+#include "slot/slot_game.h"
 
 namespace zv {
 namespace {
@@ -165,7 +159,7 @@ void StartUp() {
 
   LoadFonts();
   LoadGraphics();
-  InitReels();
+  SetUpSlotReels();
   FatalErrorExitTitledIf(LoadDesignFile("Gfx/Controls.xml"));
   CreateMainControls();
 
@@ -180,9 +174,7 @@ void StartUp() {
   plat::SetScreensaverEnabled(false);
   GameState = kStateIdleAfterStartUp;
   plat::ShowAppWindow(kMainWindow, true);
-  InitPaylines();
-  Game.Lines = 0;
-  ShowcaseActive = 1;
+  BeginSlotShowcase();
 }
 
 float FrameRate() {
@@ -229,6 +221,10 @@ void HandOverMouse() {
 
 }  // namespace
 
+// One pass: frame step and bet, clock, scene and background, the game keys,
+// the mouse, the slot game's step (ladder, picks, reels drawn and moved,
+// overlays, lines, spin end), the draws (HUD, controls, effects, pointer),
+// present, count-ups, Take and Gamble, the big-win start, caption, events.
 bool RunFrame() {
   // The keys and the control events below may ask the high-score service
   // several times; together they hold the frame no longer than one request.
@@ -236,49 +232,25 @@ bool RunFrame() {
   uint32_t now = plat::Ticks();
   FrameStep = g_previousPassClock == 0 ? 0.0f : static_cast<float>(now - g_previousPassClock) * 0.001f;
   g_previousPassClock = now;
-  UpdateBet();
+  UpdateSlotBet();
   FrameTime = static_cast<int32_t>(plat::Ticks());
 
   plat::BeginScene();
   UpdateScreenOffsets();
   DrawBackground();
-  HandleKeyboard();
+  HandleSlotKeys();
   UpdateMouseButtons();
   HandOverMouse();
-  TickRiskLadder();
-  PickFunModeWilds();
+  StepSlotGame();
 
-  DrawReels();
-  SparkleLandedScatters();
-  if (GameState == kStateSpinning) MoveReels();
-  if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) {
-    DrawWildOverlay();
-    StepWildOverlay();
-    DrawReelOverlays();
-    StepReelOverlays();
-  }
-  if (!SlotEffects.FeatureAnimationShowing && ShowcaseActive == 0) PresentWinLines();
-  if (SpinFinished == 1) HandleSpinEnd();
-  CheckFreeGamesEnd();
-
-  StepInfoTicker();
-  DrawHudTexts();
-  StepPrizeDraw();
-  DrawHudPanels();
+  DrawSlotHud();
   DrawControl(-1, 0.0f, 0.0f);
-  UpdateParticles(FrameStep);
-  const WinPresentationPicture winPicture = StepWinPresentation();
-  DrawWinPresentation(winPicture);
-  DrawParticles();
-  AdvanceFloatingTexts(SlotEffects.FloatingTexts, FrameStep);
-  DrawFloatingTexts(SlotEffects.FloatingTexts);
-  RetireFloatingTexts(SlotEffects.FloatingTexts);
+  DrawSlotEffects(FrameStep);
   DrawSprite(kPointerGraphic, plat::ScreenMouseX(), plat::ScreenMouseY(), 255);
   plat::EndScene();
   plat::PresentScreen();
 
-  // The rest of a count never goes over the pending win (see AdvanceWinCountUps).
-  Game.CountUpRunning = AdvanceWinCountUps();
+  CountSlotWins();
 
   if (Game.PendingWin > 0 && GetControlState(kGambleControl) != 0) {
     SetControlVariable(kSpinControl, "Text", "Take");
@@ -287,14 +259,7 @@ bool RunFrame() {
       SetControlDisabled(kGambleControl, 0, 1);
     }
   }
-  HoldMinigameOverWin();
-
-  if (Game.BigWinActive == 0 && PaylinePresentationAtLast() && Game.WinScore > 10) {
-    Game.WinScore = 0;
-    Game.BigWinActive = 1;
-    Game.ShownWin = Game.PendingWin;
-    StartCounterAnimation(Game.BigWinAmount, Game.PendingWin, 10000);
-  }
+  EndSlotFrame();
 
   plat::SetAppWindowTitle(kMainWindow, BuildWindowCaption());
 

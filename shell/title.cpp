@@ -14,8 +14,7 @@
 #include "shell/base/fatal.h"
 #include "shell/base/game_record.h"
 #include "shell/base/settings_folder.h"
-#include "slot/spin.h"
-#include "slot/state.h"
+#include "slot/slot_game.h"
 
 namespace zv {
 namespace {
@@ -76,14 +75,15 @@ void DrawTitleScreen() {
 
 void PlayTitleMusic() {
   if (!plat::IsSoundValid(kTitleMusic)) return;
-  SlotSpin.MusicChannel = plat::PlaySoundChannel(kTitleMusic, plat::SoundOnce | plat::SoundNewChannel,
-                                        Game.MusicVolume);
+  const int32_t channel =
+      plat::PlaySoundChannel(kTitleMusic, plat::SoundOnce | plat::SoundNewChannel, Game.MusicVolume);
+  SetSlotMusicChannel(channel);
   do {
     plat::SleepMs(10);
     plat::ReadKeyboardState();
-    if (plat::IsKeyDown(plat::KeyEscape)) plat::StopSoundChannel(kTitleMusic, SlotSpin.MusicChannel);
+    if (plat::IsKeyDown(plat::KeyEscape)) plat::StopSoundChannel(kTitleMusic, channel);
     plat::PollWindowEvent();  // close requests included: the title runs to its end
-  } while (plat::GetSoundStatus(kTitleMusic, SlotSpin.MusicChannel) == 1);
+  } while (plat::GetSoundStatus(kTitleMusic, channel) == 1);
 }
 
 }  // namespace

@@ -5,13 +5,12 @@
 #include "shell/base/game_record.h"
 #include "shell/base/layout.h"
 #include "slot/effects.h"
-#include "slot/frame.h"
 #include "slot/motion.h"
 #include "slot/paylines.h"
 #include "slot/reels.h"
 #include "slot/spin.h"
-#include "slot/win_effects.h"
 #include "slot/state.h"
+#include "slot/win_effects.h"
 
 namespace zv {
 

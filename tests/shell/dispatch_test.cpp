@@ -7,7 +7,7 @@
 #include "shell/base/game_record.h"
 #include "shell/base/main_controls.h"
 #include "shell/loop.h"
-#include "slot/frame.h"
+#include "slot/slot_game.h"
 #include "slot/state.h"
 #include "support/game_harness.h"
 

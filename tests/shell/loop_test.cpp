@@ -13,11 +13,11 @@
 #include "platform/window.h"
 #include "shell/base/game_record.h"
 #include "shell/base/main_controls.h"
+#include "shell/base/texts.h"
 #include "shell/loop.h"
 #include "shell/settings_window.h"
-#include "shell/base/texts.h"
-#include "slot/frame.h"
 #include "slot/paylines.h"
+#include "slot/slot_game.h"
 #include "slot/state.h"
 #include "support/game_harness.h"
 

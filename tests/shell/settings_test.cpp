@@ -1,5 +1,5 @@
-#include "shell/settings.h"
 #include "shell/base/settings_folder.h"
+#include "shell/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "settings_fixture.h"
 #include "shell/base/layout.h"
 #include "slot/effects.h"
-#include "slot/frame.h"
 #include "slot/hud.h"
+#include "slot/slot_game.h"
 #include "slot/state.h"
 
 namespace zv {

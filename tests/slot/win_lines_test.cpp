@@ -7,9 +7,9 @@
 #include "platform/gfx.h"
 #include "platform/sound.h"
 #include "render/sprite.h"
-#include "slot/frame.h"
-#include "slot/win_lines.h"
+#include "slot/slot_game.h"
 #include "slot/state.h"
+#include "slot/win_lines.h"
 #include "slot_fixture.h"
 
 namespace zv {
