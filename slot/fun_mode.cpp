@@ -69,7 +69,7 @@ void ToggleExtraWild() {
     ShowBetField();
     AddResultText("Not enough Points", 0);
   }
-  SlotSpin.PointsNoticeSuppressed = 1;
+  SlotSpin.PointsNoticeSuppressed = true;
 }
 
 int32_t UpdateCellHover() {

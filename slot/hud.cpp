@@ -159,7 +159,7 @@ void DrawHudTexts() {
   }
   if (GameState == kStatePlacingWilds)
     DrawOwnStyle(kSmallFont, HudX(9), HudY(80), UiTexts.UiChooseWildPositions);
-  if (Game.Points < Game.Bet && SlotSpin.PointsNoticeSuppressed == 0 && Game.PendingWin == 0 &&
+  if (Game.Points < Game.Bet && !SlotSpin.PointsNoticeSuppressed && Game.PendingWin == 0 &&
       Game.NoPointsNoticeArmed == 1)
     DrawOwnStyle(kLargeFont, HudX(15), HudY(40), UiTexts.UiNotEnoughPoints);
   if (GameState != kStatePaytable) DrawLevelAndClock();
@@ -167,7 +167,7 @@ void DrawHudTexts() {
 
 void DrawHudPanels() {
   DrawPrizeDrawPicture();
-  if (SlotLadder.RiskLadder.LadderActive == 1 || SlotLadder.RiskLadder.LadderEnded == 1) {
+  if (SlotLadder.RiskLadder.LadderActive || SlotLadder.RiskLadder.LadderEnded) {
     DrawRiskLadder();
     DrawRiskLadderStep(SlotLadder.RiskLadder.LitStep);
     DrawRiskLadderTime(SlotLadder.RiskLadder.GambleTimeLeft);

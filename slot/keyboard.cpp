@@ -24,7 +24,7 @@ void DisableAllControls() { SetControlDisabled(kEveryRootControl, 1, 1); }
 // Space with nothing pending: the prize draw, a spin or the wild picking,
 // as a press of the Spin control (which also leaves a prize taken by Space).
 void StartPress() {
-  SlotSpin.PointsNoticeSuppressed = 0;
+  SlotSpin.PointsNoticeSuppressed = false;
   const int32_t before = GameState;
   PressStartButton();
   const bool started = GameState != before &&
@@ -54,7 +54,7 @@ void HandleKeyboard() {
     LowerBetLevel();
     return;
   }
-  if (SlotLadder.RiskLadder.LadderActive == 1) {
+  if (SlotLadder.RiskLadder.LadderActive) {
     if (Released(plat::KeySpace)) StopRiskOrCollect();
     if (returnForGame) GambleRiskLadder();
     return;

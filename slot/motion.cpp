@@ -35,7 +35,7 @@ void PlayEffectOnce(int32_t sound) {
 
 void StopReel(int r, bool withSound = true) {
   ReelRecord& reel = SlotReels.Reels[r];
-  reel.Spinning = 0;
+  reel.Spinning = false;
   reel.RestPosition = reel.TargetPosition;
   reel.Position = reel.TargetPosition;
   for (int k = 0; k < kRowsVisible; ++k) {
@@ -43,16 +43,16 @@ void StopReel(int r, bool withSound = true) {
     if (withSound) PlayEffectOnce(kScatterLandSound);
     if (Game.Level > 1 && Game.GameMode == kPaidSpinsMode && Game.FunMode == 0) {
       Game.LandedScatters += 1;
-      reel.ScatterLanded = 1;
+      reel.ScatterLanded = true;
       if (Game.LandedScatters == 2 && r < kReelCount - 1 && Game.RespinPending == 0) {
-        for (int later = r + 1; later < kReelCount; ++later) SlotReels.Reels[later].RespinFlag = 1;
+        for (int later = r + 1; later < kReelCount; ++later) SlotReels.Reels[later].RespinFlag = true;
         Game.RespinPending = 1;
       }
     }
   }
   Game.RespinRunning = Game.RespinPending;
   bool anySpinning = false;
-  for (const auto& other : SlotReels.Reels) anySpinning = anySpinning || other.Spinning == 1;
+  for (const auto& other : SlotReels.Reels) anySpinning = anySpinning || other.Spinning;
   if (!anySpinning) SpinFinished = 1;
 }
 
@@ -70,7 +70,7 @@ void MoveReels() {
   SpinFinished = 0;
   for (int r = 0; r < kReelCount; ++r) {
     ReelRecord& reel = SlotReels.Reels[r];
-    if (reel.Spinning == 0) {
+    if (!reel.Spinning) {
       reel.Position = reel.RestPosition;
       continue;
     }
@@ -87,13 +87,13 @@ void MoveReels() {
 
 void StopReelsAtOnce() {
   for (int r = 0; r < kReelCount; ++r)
-    if (SlotReels.Reels[r].Spinning == 1) StopReel(r, false);
+    if (SlotReels.Reels[r].Spinning) StopReel(r, false);
 }
 
 void StartRespin() {
   Game.RespinPending = 0;
   for (const auto& reel : SlotReels.Reels) {
-    if (reel.RespinFlag == 1 && reel.Respun == 0) {
+    if (reel.RespinFlag && !reel.Respun) {
       Game.RespinPending = 1;
       SlotEffects.RespinAnimations.clear();
       break;
@@ -102,10 +102,10 @@ void StartRespin() {
   const int32_t now = static_cast<int32_t>(plat::Ticks());
   for (int r = 0; r < kReelCount; ++r) {
     ReelRecord& reel = SlotReels.Reels[r];
-    if (reel.RespinFlag != 1) continue;
+    if (!reel.RespinFlag) continue;
     AddRespinAnimation(now, 70, 9, 40, kRespinGraphic, ReelCellX(3 * r),
                        ReelCellY(3 * r));
-    reel.Respun = 1;
+    reel.Respun = true;
     SetReelMotion(r, 10 * r + SecureRandomUpTo(5) + 10, 30.0 * r + 50.0, now);
   }
 }

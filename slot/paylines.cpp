@@ -146,7 +146,7 @@ void InitPaylines() {
     for (int p = 0; p < 5; ++p) line.LineCells[p] = kPaylineCells[n][p];
     line.RunFlags[0] = 0;
     // Nothing is owed until the evaluation finds a run on the line.
-    line.WinAdded = 1;
+    line.WinAdded = true;
     SlotLines.Paylines.InsertAfterCurrent(line);
   }
 }
@@ -204,7 +204,7 @@ int32_t GetSymbolWin(int32_t symbol, float weight) {
   return Game.Level == 5 ? amount * 2 : amount;
 }
 
-bool LineUnpaid(const PaylineRecord& line) { return line.WinAdded == 0; }
+bool LineUnpaid(const PaylineRecord& line) { return !line.WinAdded; }
 
 bool UnpaidLinesListed() {
   for (const auto& line : SlotLines.Paylines.Items())
@@ -214,7 +214,7 @@ bool UnpaidLinesListed() {
 
 void PayUnpaidLine(PaylineRecord& line) {
   if (!LineUnpaid(line)) return;
-  line.WinAdded = 1;
+  line.WinAdded = true;
   // The free games' total counts the pay before the level doubles it.
   if (Game.GameMode == kFreeGamesMode) Game.FreeGamesWin += SymbolWinBeforeLevel(line.WinSymbol, line.PayWeight);
   const int32_t amount = GetSymbolWin(line.WinSymbol, line.PayWeight);
@@ -270,12 +270,12 @@ void EvaluatePaylines() {
       }
     }
     line.PayWeight = static_cast<float>(line.RunWeight);
-    line.WinAdded = 0;
+    line.WinAdded = false;
     for (int p = 0; p < run; ++p) {
       const int32_t cell = line.LineCells[p];
       AddSymbolAnimation(StampNow(), 25, 5, 40, SlotLines.SymbolGrid[cell], ReelCellX(cell), ReelCellY(cell));
       line.RunFlags[p] = 1;
-      line.WinUnshown = 1;
+      line.WinUnshown = true;
     }
   }
 

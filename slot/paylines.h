@@ -17,10 +17,10 @@ struct PaylineRecord {
   int32_t BorderGraphic = 0;
   int32_t PaylineIndex = 0;
   int32_t RunWeight = 0;
-  int32_t WinUnshown = 0;
+  bool WinUnshown = false;
   int32_t WinSymbol = 0;
   float PayWeight = 0.0f;
-  int32_t WinAdded = 0;
+  bool WinAdded = false;
   int32_t LineColour[3] = {};
   int32_t LineCells[5] = {};
   int32_t RunFlags[5] = {};

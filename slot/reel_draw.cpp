@@ -65,7 +65,7 @@ void SparkleLandedScatters() {
   if (GameState != kStateSpinning) return;
   for (int r = 0; r < kReelCount; ++r) {
     const ReelRecord& reel = SlotReels.Reels[r];
-    if (reel.Spinning != 0) continue;
+    if (reel.Spinning) continue;
     ForEachShownRow(reel.Position, VisibleReelHeight(), reel.Strip, [&](int32_t row, int32_t s, int32_t yo) {
       if (row <= 2 && s == kScatter)
         EmitScatterSparkle(static_cast<float>(reel.ScreenX), static_cast<float>(reel.ScreenY),

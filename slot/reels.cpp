@@ -65,7 +65,7 @@ void InitReels() {
     reel.TargetPosition = reel.RestPosition - reel.Travel;
     reel.RestPosition = reel.TargetPosition;
     reel.Position = reel.RestPosition;
-    reel.Spinning = 0;
+    reel.Spinning = false;
     reel.Alpha = 255.0f;
   }
 }

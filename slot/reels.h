@@ -15,10 +15,10 @@ inline constexpr int32_t kWild = 11;
 struct ReelRecord {
   int32_t ScreenX = 0;
   int32_t ScreenY = 0;
-  int32_t Spinning = 0;
-  int32_t RespinFlag = 0;
-  int32_t Respun = 0;
-  int32_t ScatterLanded = 0;
+  bool Spinning = false;
+  bool RespinFlag = false;
+  bool Respun = false;
+  bool ScatterLanded = false;
   int32_t Travel = 0;
   int32_t StartTime = 0;
   int32_t RestPosition = 0;

@@ -29,8 +29,8 @@ constexpr int32_t kDrawMusic = 6;
 // pending win: the ladder's result is added to them, never written over them
 // (the entry moved the gambled win itself onto the ladder).
 void EndGamble(int32_t result) {
-  SlotLadder.RiskLadder.LadderActive = 0;
-  SlotLadder.RiskLadder.LadderEnded = 1;
+  SlotLadder.RiskLadder.LadderActive = false;
+  SlotLadder.RiskLadder.LadderEnded = true;
   Game.PendingWin += result;
   Game.ShownWin = Game.PendingWin;
   // Control 1 and Gamble follow what is left: a start with nothing left, a
@@ -88,18 +88,18 @@ int32_t RiskLadderStartStep(int32_t win) {
 }
 
 bool WinOutstanding() {
-  return Game.PendingWin > 0 || SlotLadder.RiskLadder.LadderActive == 1 || UnpaidLinesListed();
+  return Game.PendingWin > 0 || SlotLadder.RiskLadder.LadderActive || UnpaidLinesListed();
 }
 
 void EnterRiskLadder() {
   if (GameState != kStateIdle && GameState != kStateIdleAfterStartUp) return;
-  if (SlotLadder.RiskLadder.RiskAllowed != 1 || Game.CountUpRunning != 0 || Game.GameMode != kPaidSpinsMode ||
-      Game.BigWinActive != 0 || SlotLadder.RiskLadder.LadderEnded != 0)
+  if (!SlotLadder.RiskLadder.RiskAllowed || Game.CountUpRunning != 0 || Game.GameMode != kPaidSpinsMode ||
+      Game.BigWinActive != 0 || SlotLadder.RiskLadder.LadderEnded)
     return;
   if (Game.PendingWin < 1 || Game.PendingWin > kLadderMaxWin) return;
   SlotEffects.FeatureAnimationShowing = false;
-  SlotLadder.RiskLadder.LadderEnded = 0;
-  SlotLadder.RiskLadder.LadderActive = 1;
+  SlotLadder.RiskLadder.LadderEnded = false;
+  SlotLadder.RiskLadder.LadderActive = true;
   SlotLadder.RiskLadder.GambleTimeLeft = kGambleTimeMs;
   SlotLadder.RiskLadder.StartStep = RiskLadderStartStep(Game.PendingWin);
   Game.PendingWin = 0;
@@ -109,7 +109,7 @@ void EnterRiskLadder() {
 }
 
 void GambleRiskLadder() {
-  if (SlotLadder.RiskLadder.LadderActive != 1) return;
+  if (!SlotLadder.RiskLadder.LadderActive) return;
   const int32_t r = SecureRandomUpTo(1000);
   if (r <= 500) {
     ++SlotLadder.RiskLadder.HeldStep;
@@ -117,7 +117,7 @@ void GambleRiskLadder() {
       SlotLadder.RiskLadder.HeldStep = kLadderTopStep;
       SlotLadder.RiskLadder.LitStep = kLadderTopStep;
       EndGamble(RiskLadderStepValue(kLadderTopStep));
-      SlotSpin.PointsNoticeSuppressed = 1;
+      SlotSpin.PointsNoticeSuppressed = true;
       return;
     }
   } else {
@@ -131,7 +131,7 @@ void GambleRiskLadder() {
 }
 
 void StopRiskOrCollect() {
-  if (SlotLadder.RiskLadder.LadderActive != 1) return;
+  if (!SlotLadder.RiskLadder.LadderActive) return;
   SlotLadder.RiskLadder.LitStep = SlotLadder.RiskLadder.HeldStep;
   EndGamble(RiskLadderStepValue(SlotLadder.RiskLadder.HeldStep));
 }
@@ -162,7 +162,7 @@ void CollectWin() {
 }
 
 void TickRiskLadder() {
-  if (SlotLadder.RiskLadder.LadderActive != 1) return;
+  if (!SlotLadder.RiskLadder.LadderActive) return;
   if (!SlotLadder.LadderTickRunning) {
     SlotLadder.LadderTickRunning = true;
     SlotLadder.LadderTickStart = FrameTime;
@@ -179,11 +179,11 @@ void TickRiskLadder() {
   SlotLadder.LadderTickCount = 0;
   SlotEffects.EffectChannel = plat::PlaySoundChannel(TickSound(SlotLadder.RiskLadder.LitStep), plat::SoundNewChannel,
                                          Game.EffectsVolume);
-  if (SlotLadder.RiskLadder.BlinkPhase == 0) {
-    SlotLadder.RiskLadder.BlinkPhase = 1;
+  if (!SlotLadder.RiskLadder.BlinkPhase) {
+    SlotLadder.RiskLadder.BlinkPhase = true;
     SlotLadder.RiskLadder.LitStep = SlotLadder.RiskLadder.HeldStep > 0 ? SlotLadder.RiskLadder.HeldStep - 1 : 0;
   } else {
-    SlotLadder.RiskLadder.BlinkPhase = 0;
+    SlotLadder.RiskLadder.BlinkPhase = false;
     SlotLadder.RiskLadder.LitStep = SlotLadder.RiskLadder.HeldStep;
   }
 }

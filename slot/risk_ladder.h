@@ -6,15 +6,15 @@
 namespace zv {
 
 struct RiskLadderRecord {
-  int32_t RiskAllowed = 0;
+  bool RiskAllowed = false;
   int32_t GambleTimeLeft = 0;  // ms left for the whole gamble
   int32_t StartStep = 0;
   int32_t LadderX = 0, LadderY = 0;
   int32_t LitStep = 0;
-  int32_t LadderEnded = 0;  // the gamble is over; the ladder stays drawn
+  bool LadderEnded = false;  // the gamble is over; the ladder stays drawn
   int32_t HeldStep = 0;
-  int32_t LadderActive = 0;  // a gamble runs
-  int32_t BlinkPhase = 0;
+  bool LadderActive = false;  // a gamble runs
+  bool BlinkPhase = false;
 
   bool operator==(const RiskLadderRecord&) const = default;
 };

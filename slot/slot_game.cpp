@@ -35,7 +35,7 @@ constexpr int32_t kBigWinCountMs = 10000;
 }  // namespace
 
 void StartSlotGame(int32_t screenWidth, int32_t screenHeight) {
-  SlotLadder.RiskLadder.RiskAllowed = 1;
+  SlotLadder.RiskLadder.RiskAllowed = true;
   SlotLadder.RiskLadder.GambleTimeLeft = kGambleTimeMs;
   SlotLadder.RiskLadder.LadderX = kLadderStartX;
   SlotLadder.RiskLadder.LadderY = kLadderStartY;
@@ -114,7 +114,7 @@ void ShowToggle(int32_t control, int32_t on) {
 }
 
 void SpinOrTake() {
-  if (SlotLadder.RiskLadder.LadderActive == 1) {
+  if (SlotLadder.RiskLadder.LadderActive) {
     StopRiskOrCollect();
   } else if (Game.PendingWin > 0) {
     CollectWin();
@@ -129,7 +129,7 @@ void SpinOrTake() {
 }
 
 void EnterOrGambleRiskLadder() {
-  if (SlotLadder.RiskLadder.LadderActive == 0) {
+  if (!SlotLadder.RiskLadder.LadderActive) {
     EnterRiskLadder();
   } else {
     GambleRiskLadder();
@@ -193,7 +193,7 @@ void SettleSlotForShutdown() {
   };
   SettleSpinAtOnce();
   // A running gamble ends on the step it holds.
-  if (SlotLadder.RiskLadder.LadderActive == 1) StopRiskOrCollect();
+  if (SlotLadder.RiskLadder.LadderActive) StopRiskOrCollect();
   finishCountUps();
   // Lines not shown yet are paid as a take pays them, also while the paytable
   // page or the free games' award holds them back.

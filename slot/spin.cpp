@@ -77,7 +77,7 @@ void PressStartButton() {
   // Lines of the last spin still to be shown are a win waiting to be taken:
   // nothing new starts over them.
   if (UnpaidLinesListed()) return;
-  SlotLadder.RiskLadder.LadderEnded = 0;
+  SlotLadder.RiskLadder.LadderEnded = false;
   SlotEffects.FeatureAnimationShowing = false;
   if (Game.Points < Game.Bet) return;
   Game.NoPointsNoticeArmed = 0;
@@ -94,7 +94,7 @@ void PressStartButton() {
   }
   if (SlotSpin.WildPicks == 0 && IdleState()) {
     ClearWinState();  // also clears the animations and the picks in fun mode
-    SlotSpin.PointsNoticeSuppressed = 1;
+    SlotSpin.PointsNoticeSuppressed = true;
     SlotSpin.WinSoundCounter = 0;
     GameState = kStatePlacingWilds;
     // Sticky wilds may have left no cell to pick: the spin then starts at once.
@@ -124,7 +124,7 @@ void ChargeSpin() {
 void SetReelMotion(int r, int32_t symbols, double timeConstant, int32_t now) {
   ReelRecord& reel = SlotReels.Reels[r];
   RebaseReelPosition(reel);
-  reel.Spinning = 1;
+  reel.Spinning = true;
   reel.TimeConstant = timeConstant;
   reel.StartTime = now;
   reel.Travel = symbols * ReelPitch();
@@ -136,7 +136,7 @@ void SetReelMotion(int r, int32_t symbols, double timeConstant, int32_t now) {
 }
 
 void StartReelSpin() {
-  SlotSpin.SpinUnsettled = 1;
+  SlotSpin.SpinUnsettled = true;
   Game.RespinPending = 0;
   Game.LandedScatters = 0;
   SwitchMusic();
@@ -145,9 +145,9 @@ void StartReelSpin() {
     SetReelMotion(r, 10 * r + SecureRandomUpTo(10) + 20, 30.0 * r + 70.0, now);
     ReelRecord& reel = SlotReels.Reels[r];
     reel.Alpha = 255.0f;
-    reel.RespinFlag = 0;
-    reel.Respun = 0;
-    reel.ScatterLanded = 0;
+    reel.RespinFlag = false;
+    reel.Respun = false;
+    reel.ScatterLanded = false;
   }
 }
 

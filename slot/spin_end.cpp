@@ -48,8 +48,8 @@ void AddScatterLine(float weight, int32_t runWeight) {
   line.BorderGraphic = 79;
   line.LineColour[0] = line.LineColour[1] = line.LineColour[2] = 200;
   line.WinSymbol = kScatter;
-  line.WinUnshown = 1;
-  line.WinAdded = 0;
+  line.WinUnshown = true;
+  line.WinAdded = false;
   line.PayWeight = weight;
   line.RunWeight = runWeight;
   int32_t n = 0;
@@ -97,7 +97,7 @@ void HandleSpinEnd() {
     Game.RespinPending = 0;
   if (Game.RespinPending == 1) return;
 
-  SlotSpin.SpinUnsettled = 0;
+  SlotSpin.SpinUnsettled = false;
   Game.NoPointsNoticeArmed = 1;
   Game.RespinRunning = 0;
   plat::StopSoundChannel(kRespinSound, SlotEffects.EffectChannel);
@@ -112,7 +112,7 @@ void HandleSpinEnd() {
 void SettleSpinAtOnce() {
   const int32_t state = GameState;
   // A respin ends every spin within two more rounds; the bound only guards.
-  for (int round = 0; round < 4 && SlotSpin.SpinUnsettled == 1; ++round) {
+  for (int round = 0; round < 4 && SlotSpin.SpinUnsettled; ++round) {
     StopReelsAtOnce();
     SpinFinished = 1;
     HandleSpinEnd();

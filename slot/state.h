@@ -94,11 +94,11 @@ struct SpinState {
   int32_t MusicChannel = 0;            // channel of the current background track
   int32_t MusicToggle = 0;             // next paid-play track: 0 sound 1, 1 sound 2
   int32_t WinSoundCounter = 0;         // 0..10, the win-sound sequence
-  int32_t PointsNoticeSuppressed = 0;  // hides the HUD's too-few-points text
+  bool PointsNoticeSuppressed = false;  // hides the HUD's too-few-points text
   int32_t WildPicks = 0;               // fun-mode picks before the spin, 0..3
   // 1 from a spin's start until its spin end has settled it (respins included);
   // the game state can't tell once a quit has set it to 9.
-  int32_t SpinUnsettled = 0;
+  bool SpinUnsettled = false;
 
   bool operator==(const SpinState&) const = default;
 };

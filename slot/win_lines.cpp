@@ -19,11 +19,11 @@ namespace {
 constexpr int32_t kFirstWinSound = 22;
 
 void ShowLine(PaylineRecord& line) {
-  if (line.WinUnshown == 1) {
+  if (line.WinUnshown) {
     // A line priced already (taking a win pays unshown lines) is never paid
     // twice.
     PayUnpaidLine(line);
-    line.WinUnshown = 0;
+    line.WinUnshown = false;
     Game.WinScore += WinScoreOfSymbol(line.WinSymbol);
     ++SlotSpin.WinSoundCounter;
     PlayWinSound(SlotSpin.WinSoundCounter);
