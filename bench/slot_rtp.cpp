@@ -53,7 +53,7 @@ void Frame() {
   UpdateBet();
   if (GameState == kStateSpinning) MoveReels();
   if (GameState >= kStateSpinning && GameState <= kStatePlacingWilds) StepReelOverlays();
-  if (!SlotEffects.FeatureAnimationShowing && ShowcaseActive == 0) PresentWinLines();
+  if (!SlotEffects.FeatureAnimationShowing && ShowcaseActive == 0) DrawWinLines(StepWinLines());
   if (SpinFinished == 1) HandleSpinEnd();
   CheckFreeGamesEnd();
   Game.CountUpRunning = AdvanceWinCountUps();

@@ -69,7 +69,10 @@ void StepSlotGame() {
     DrawReelOverlays();
     StepReelOverlays();
   }
-  if (!SlotEffects.FeatureAnimationShowing && ShowcaseActive == 0) PresentWinLines();
+  if (!SlotEffects.FeatureAnimationShowing && ShowcaseActive == 0) {
+    const WinLinesPicture lines = StepWinLines();
+    DrawWinLines(lines);
+  }
   if (SpinFinished == 1) HandleSpinEnd();
   CheckFreeGamesEnd();
 }

@@ -1,5 +1,7 @@
 #include "slot/win_lines.h"
 
+#include <vector>
+
 #include "platform/sound.h"
 #include "render/sprite.h"
 #include "shell/base/game_record.h"
@@ -18,7 +20,9 @@ namespace {
 
 constexpr int32_t kFirstWinSound = 22;
 
-void ShowLine(PaylineRecord& line) {
+// A line's first showing prices it and plays its win sound; every showing
+// sparks over the cells of its run.
+void StepShownLine(PaylineRecord& line) {
   if (line.WinUnshown) {
     // A line priced already (taking a win pays unshown lines) is never paid
     // twice.
@@ -32,11 +36,17 @@ void ShowLine(PaylineRecord& line) {
                          ((line.LineColour[2] & 0xFF) << 16);
   for (int k = 0; k < 5; ++k) {
     if (line.RunFlags[k] != 1) continue;
+    EmitCellParticles(line.LineCells[k], 5000, 1, colour);
+  }
+}
+
+void DrawLineBorders(const PaylineRecord& line) {
+  for (int k = 0; k < 5; ++k) {
+    if (line.RunFlags[k] != 1) continue;
     const int32_t cell = line.LineCells[k];
     DrawSprite(line.BorderGraphic,
                static_cast<float>(GetReelCellPosition(cell, 1, 0) - ReelWindowBox.OffsetX),
                static_cast<float>(GetReelCellPosition(cell, 0, 1) - ReelWindowBox.OffsetY), 255);
-    EmitCellParticles(cell, 5000, 1, colour);
   }
 }
 
@@ -60,9 +70,11 @@ void DrawSymbolAnimations() {
   for (const HighlightAnimation& a : SlotEffects.SymbolAnimations) DrawHighlightAnimation(a, w, h);
 }
 
-void PresentWinLines() {
-  if (SlotEffects.FeatureAnimationShowing || ShowcaseActive == 1) return;
-  DrawSymbolAnimations();
+WinLinesPicture StepWinLines() {
+  WinLinesPicture picture;
+  if (SlotEffects.FeatureAnimationShowing || ShowcaseActive == 1) return picture;
+  picture.Shown = true;
+  std::vector<PaylineRecord>& lines = SlotLines.Paylines.Items();
   if (SlotLines.Paylines.Size() > 1) {
     if (!SlotTimers.LineStepActive) {
       SlotTimers.LineStepActive = true;
@@ -76,13 +88,25 @@ void PresentWinLines() {
       SlotTimers.LineStepActive = false;
       SlotLines.Paylines.Advance();
     } else if (PaylineRecord* current = SlotLines.Paylines.Current()) {
-      ShowLine(*current);
+      StepShownLine(*current);
+      picture.Lines.push_back(static_cast<size_t>(current - lines.data()));
     }
   } else {
-    for (auto& line : SlotLines.Paylines.Items()) ShowLine(line);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      StepShownLine(lines[i]);
+      picture.Lines.push_back(i);
+    }
   }
   if (SlotSpin.WinSoundCounter >= 10) SlotSpin.WinSoundCounter = 0;
   Game.ShownWin = Game.PendingWin;
+  return picture;
+}
+
+void DrawWinLines(const WinLinesPicture& picture) {
+  if (!picture.Shown) return;
+  DrawSymbolAnimations();
+  const std::vector<PaylineRecord>& lines = SlotLines.Paylines.Items();
+  for (size_t i : picture.Lines) DrawLineBorders(lines[i]);
 }
 
 bool PaylinesEmpty() { return SlotLines.Paylines.Empty(); }

@@ -68,8 +68,8 @@ GameRecords Read(uint32_t randomState) {
   return r;
 }
 
-// The frame's draws in the frame's order; the win presentation shows a
-// picture with both its parts.
+// The frame's draws in the frame's order; the win lines show every listed
+// line, and the win presentation shows a picture with both its parts.
 void DrawOnly() {
   WinPresentationPicture win;
   win.ShowcaseLine = true;
@@ -82,6 +82,10 @@ void DrawOnly() {
   DrawReels();
   DrawWildOverlay();
   DrawReelOverlays();
+  WinLinesPicture lines;
+  lines.Shown = true;
+  for (size_t i = 0; i < SlotLines.Paylines.Size(); ++i) lines.Lines.push_back(i);
+  DrawWinLines(lines);
   DrawHudTexts();
   DrawHudPanels();
   DrawWinPresentation(win);

@@ -201,13 +201,13 @@ TEST_F(RiskLadderTest, LinePricedDuringTheGambleIsKeptWhenItEnds) {
   SlotLines.Paylines.InsertAfterCurrent(WinningLine(0, 1));  // 1/2 x bet
   SlotLines.Paylines.SetCurrent(0);
   SetClock(now_);
-  PresentWinLines();
+  testing::WinLinesFrame();
   ASSERT_EQ(Game.PendingWin, 10);
   EnterRiskLadder();
   ASSERT_EQ(SlotLadder.RiskLadder.LadderActive, 1);
   SetClock(now_ + 1000);
-  PresentWinLines();  // moves on
-  PresentWinLines();  // shows and prices the second line: 5
+  testing::WinLinesFrame();  // moves on
+  testing::WinLinesFrame();  // shows and prices the second line: 5
   ASSERT_EQ(Game.PendingWin, 5);
   StopRiskOrCollect();
   EXPECT_EQ(Game.PendingWin, 5 + 15) << "the held step's value comes on top of the line";

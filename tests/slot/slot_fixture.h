@@ -48,6 +48,10 @@ inline void FloatingTextsFrame(float frameStep) {
   DrawFloatingTexts(SlotEffects.FloatingTexts);
   RetireFloatingTexts(SlotEffects.FloatingTexts);
 }
+inline void WinLinesFrame() {
+  const WinLinesPicture lines = StepWinLines();
+  DrawWinLines(lines);
+}
 inline void HudFrame() {
   StepInfoTicker();
   DrawHudTexts();

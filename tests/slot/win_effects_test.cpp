@@ -261,7 +261,7 @@ TEST_F(WinEffectsTest, ALinePricedDuringABigWinCountIsNotWipedOut) {
   StartCounterAnimation(Game.BigWinAmount, Game.PendingWin, 10000);
   SlotLines.Paylines.SetCurrent(1);
   SetClock(now_ + 5000);
-  PresentWinLines();
+  testing::WinLinesFrame();
   ASSERT_EQ(Game.PendingWin, 2010);
   Game.CountUpRunning = AdvanceWinCountUps();
   EXPECT_EQ(Game.CountUpRunning, 1);

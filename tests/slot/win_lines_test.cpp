@@ -62,7 +62,7 @@ class WinLinesTest : public testing::SlotTest {
   void Frame(uint32_t advanceMs) {
     SetClock(now_ + advanceMs);
     drawn_.clear();
-    PresentWinLines();
+    testing::WinLinesFrame();
   }
 
   int Borders(int32_t graphic) const {
