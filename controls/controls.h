@@ -2,9 +2,11 @@
 // The on-screen controls as the shell and the slot game address them: by
 // number, with a state word (0 shown, 1 hidden), named variables, a disabled
 // flag, and the queue of control events raised in a frame.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zv {
 
@@ -29,7 +31,31 @@ int32_t SetControlVariable(int32_t number, const std::string& name, const std::s
 // control's own.
 inline constexpr int32_t kEveryRootControl = -1;
 int32_t SetControlDisabled(int32_t number, int32_t disabled, int32_t own);
-// Draws the controls of a holder (-1 the root) with (x, y) as its origin.
+// One draw call of a control's design item, with what its expressions gave:
+// a graphic (Target its sprite), a text (its font) or a quad.
+struct ControlDrawCommand {
+  int32_t Kind = 0;  // a DesignItemKind
+  int32_t Target = 0;
+  float X = 0, Y = 0;
+  int32_t Alpha = 0, Color = 0;
+  float Width = 0, Height = 0;
+  bool Clipped = false;
+  float ClipX = 0, ClipY = 0, ClipWidth = 0, ClipHeight = 0;
+  std::array<float, 4> OwnClip{};  // the graphic's clip put back after it
+  std::string Text;
+  float Size = 0, Italic = 0, LetterSpace = 0;
+
+  bool operator==(const ControlDrawCommand&) const = default;
+};
+struct ControlPicture {
+  std::vector<ControlDrawCommand> Commands;
+};
+// The controls of a holder (-1 the root) with (x, y) as its origin: the step
+// runs each shown control's scripts in drawing order (its Evaluate, its
+// condition, its items' expressions), the draw only draws what they gave.
+ControlPicture StepControlDrawing(int32_t holder, float x, float y);
+void DrawControlPicture(const ControlPicture& picture);
+// Both, one after the other.
 void DrawControl(int32_t holder, float x, float y);
 
 // Reads the mouse into the input record; once per frame.

@@ -244,7 +244,8 @@ bool RunFrame() {
   StepSlotGame();
 
   DrawSlotHud();
-  DrawControl(-1, 0.0f, 0.0f);
+  const ControlPicture controls = StepControlDrawing(-1, 0.0f, 0.0f);
+  DrawControlPicture(controls);
   DrawSlotEffects(FrameStep);
   DrawSprite(kPointerGraphic, plat::ScreenMouseX(), plat::ScreenMouseY(), 255);
   plat::EndScene();

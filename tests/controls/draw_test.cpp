@@ -69,6 +69,28 @@ TEST_F(ControlDrawTest, HiddenControlsSkipEvaluateAndFailedConditionsDrawNothing
   }
 }
 
+TEST_F(ControlDrawTest, ThePictureDrawsWhatTheStepEvaluatedAndRunsNoScript) {
+  Load(OneType("Runs.i, N.i", "",
+               "<Evaluate Term=\"Runs = Runs + 1\"/>"
+               "<Design Name=\"D\"><I Graphic=\"P\" Begin=\"N = 0\" Condition=\"N &lt; 3\" Iteration=\"N = N + 1\" "
+               "X=\"Runs * 100 + N * 10\" Y=\"7\" Width=\"4\" Height=\"4\"/></Design><Visible Design=\"D\"/>",
+               kPixel));
+  CreateControl(1, "T", "0, 0");
+  const ControlPicture picture = StepControlDrawing(-1, 0, 0);
+  EXPECT_TRUE(drawn.empty()) << "the step draws nothing";
+  EXPECT_EQ(Int(1, "Runs"), 1);
+  EXPECT_EQ(Int(1, "N"), 3);
+  SetControlVariable(1, "N", "9");
+  for (int pass = 0; pass < 2; ++pass) {
+    drawn.clear();
+    DrawControlPicture(picture);
+    ASSERT_EQ(drawn.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(Left(drawn[k]), 100.0f + 10.0f * static_cast<float>(k));
+    EXPECT_EQ(Int(1, "Runs"), 1) << "the draw runs no Evaluate";
+    EXPECT_EQ(Int(1, "N"), 9) << "nor an item's Begin or Iteration";
+  }
+}
+
 TEST_F(ControlDrawTest, AClippedDrawPutsTheGraphicsOwnRectangleBack) {
   Load(OneType("X.i", "",
                "<Design Name=\"D\"><I Graphic=\"G\" ClipWidth=\"10\" ClipHeight=\"5\"/></Design><Visible Design=\"D\"/>",

@@ -69,8 +69,9 @@ GameRecords Read(uint32_t randomState) {
 }
 
 // The frame's draws in the frame's order; the win lines show every listed
-// line, and the win presentation shows a picture with both its parts.
-void DrawOnly() {
+// line, the controls what their step gave, and the win presentation a
+// picture with both its parts.
+void DrawOnly(const ControlPicture& controls) {
   WinPresentationPicture win;
   win.ShowcaseLine = true;
   win.ShowcaseBorder = kBackgroundGraphic;
@@ -88,6 +89,7 @@ void DrawOnly() {
   DrawWinLines(lines);
   DrawHudTexts();
   DrawHudPanels();
+  DrawControlPicture(controls);
   DrawWinPresentation(win);
   DrawParticles();
   DrawFloatingTexts(SlotEffects.FloatingTexts);
@@ -153,8 +155,10 @@ TEST_F(FrameDrawTest, TheDrawsOfEveryPassLeaveEveryRecordAsTheyFoundIt) {
   const int keys[] = {plat::KeySpace, plat::KeySpace, plat::KeySpace, plat::KeyUp};
   for (int pass = 0; pass < 20000; ++pass) {
     SCOPED_TRACE("pass " + std::to_string(pass));
+    // The controls' scripts run in their step; what they gave is drawn again.
+    const ControlPicture controls = StepControlDrawing(-1, 0, 0);
     const GameRecords before = Read(ordinary);
-    DrawOnly();
+    DrawOnly(controls);
     ASSERT_TRUE(Read(ordinary) == before) << "a draw changed the game's records";
     for (Seen& s : seen) s.seen = s.seen || s.now();
 
