@@ -1,6 +1,5 @@
 #include "shell/settings_window.h"
 
-#include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/widgets.h"
 #include "platform/window.h"

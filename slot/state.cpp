@@ -1,5 +1,7 @@
 #include "slot/state.h"
 
+#include "slot/slot_game.h"
+
 namespace zv {
 
 ReelSet SlotReels;
