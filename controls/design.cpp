@@ -25,9 +25,6 @@ std::string FileNamePart(const std::string& path) {
   return p == std::string::npos ? path : path.substr(p + 1);
 }
 
-// The name of the design file being loaded, for its syntax-error texts.
-std::string g_designFileName;
-
 // A failure deep in the load, carried up to LoadDesignFile with its text.
 struct DesignRefusal {
   std::string Text;
@@ -37,7 +34,7 @@ struct DesignRefusal {
 
 // A fault of the file itself, worded like the XML parser's own.
 [[noreturn]] void DesignSyntaxFailure(int32_t line, int32_t column, const std::string& text) {
-  Refuse("Designdatei '" + g_designFileName + "' enth\xE4lt einen XML-Syntax-Fehler:\n" +
+  Refuse("Designdatei '" + ControlLayer.DesignFileName + "' enth\xE4lt einen XML-Syntax-Fehler:\n" +
                        "  Position " + std::to_string(line) + ", " + std::to_string(column) + " : " + text +
                        "\n");
 }
@@ -215,8 +212,8 @@ void ReadEventArea(const XmlNode& node, ControlType& type) {
   for (const auto& child : node.Children) {
     if (child->Kind != kXmlElement) continue;
     auto b = std::make_unique<EventBinding>();
-    auto flag = EventFlagMap.find(XmlAttributeText(*child, "Type", ""));
-    b->EventFlag = flag == EventFlagMap.end() ? 0 : flag->second;
+    auto flag = ControlLayer.EventFlagMap.find(XmlAttributeText(*child, "Type", ""));
+    b->EventFlag = flag == ControlLayer.EventFlagMap.end() ? 0 : flag->second;
     b->Name = XmlAttributeText(*child, "Name", "");
     if (!child->Attribute("Condition").empty())
       b->Condition = XmlAttributeScript(*child, "Condition", "", want, scope);
@@ -227,15 +224,9 @@ void ReadEventArea(const XmlNode& node, ControlType& type) {
   }
 }
 
-// Types replaced by a later one of the same name stay alive: controls made
-// from them keep pointing at their designs.
-std::list<std::unique_ptr<ControlType>> g_retiredTypes;
-
 }  // namespace
 
 ControlLayerRecord& ControlLayer = *new ControlLayerRecord();
-std::map<std::string, int32_t> EventFlagMap;
-std::map<std::string, int32_t> ContentTypeMap;
 
 float XmlAttributeFloat(const XmlNode& node, const std::string& name, float def) {
   const std::string& t = node.Attribute(name);
@@ -345,7 +336,7 @@ ControlType* ParseControlType(const XmlNode& node, ControlType* parent) {
   ControlType* type = fresh.get();
   if (!parent) {
     auto& slot = ControlLayer.ControlTypes[XmlAttributeText(node, "Name", "")];
-    if (slot) g_retiredTypes.push_back(std::move(slot));
+    if (slot) ControlLayer.RetiredTypes.push_back(std::move(slot));
     slot = std::move(fresh);
     type->Scope = CompileScope(node, kRunOnCompile, nullptr);
     CompileDeclarations(node, "Variables", "Disable.i, Time.f", type->Scope);
@@ -366,8 +357,8 @@ ControlType* ParseControlType(const XmlNode& node, ControlType* parent) {
     if (child.Kind != kXmlElement) continue;
     const std::string& n = child.Name;
     if (n == "Content") {
-      auto kind = ContentTypeMap.find(XmlAttributeText(child, "Type", ""));
-      type->ContentKind = kind == ContentTypeMap.end() ? 0 : kind->second;
+      auto kind = ControlLayer.ContentTypeMap.find(XmlAttributeText(child, "Type", ""));
+      type->ContentKind = kind == ControlLayer.ContentTypeMap.end() ? 0 : kind->second;
       if (type->ContentKind == 1) {
         type->ContentX = XmlAttributeScript(child, "X", "0", kExpressionFlags | kWantInteger, scope);
         type->ContentY = XmlAttributeScript(child, "Y", "0", kExpressionFlags | kWantInteger, scope);
@@ -416,12 +407,12 @@ std::optional<std::string> LoadDesignFile(const std::string& path) {
   L.RootHolder = L.ChildHolders.back().get();
   L.ParentStack.push_back(L.RootHolder);
   SetFloatVariable(-1, "Pi", 3.1415927f, nullptr);
-  EventFlagMap = {{"MouseWheel", 1}, {"MouseEnter", 2},  {"MouseLeave", 4},
+  L.EventFlagMap = {{"MouseWheel", 1}, {"MouseEnter", 2},  {"MouseLeave", 4},
                   {"MouseMove", 8},  {"MouseDown", 16},  {"MouseUp", 32},
                   {"MouseClick", 32}, {"MouseDoubleClick", 64}, {"MousePush", 128}};
-  ContentTypeMap = {{"Controls", 1}, {"Items", 2}};
-  g_designFileName = FileNamePart(path);
-  if (!doc) return "Designdatei '" + g_designFileName + "' konnte nicht geladen werden!";
+  L.ContentTypeMap = {{"Controls", 1}, {"Items", 2}};
+  L.DesignFileName = FileNamePart(path);
+  if (!doc) return "Designdatei '" + L.DesignFileName + "' konnte nicht geladen werden!";
   try {
     if (doc->Status != 0) DesignSyntaxFailure(doc->ErrorLine, doc->ErrorColumn, doc->ErrorText);
     size_t slash = path.find_last_of("/\\");

@@ -19,10 +19,6 @@ namespace {
 
 int32_t Now() { return static_cast<int32_t>(plat::Ticks()); }
 
-// Read with the mouse device by UpdateMouseButtons, for the window-less mode.
-int32_t g_wheelSinceRead = 0;
-bool g_movedSinceRead = false;
-
 std::string* EditedText() {
   ControlLayerRecord& L = ControlLayer;
   ControlInstance* c = L.EditControl;
@@ -183,8 +179,8 @@ int32_t UpdateMouseButtons() {
   plat::ReadMouseState();
   Input.ScreenMouseX = plat::ScreenMouseX();
   Input.ScreenMouseY = plat::ScreenMouseY();
-  g_wheelSinceRead = plat::MouseWheelDelta();
-  g_movedSinceRead = plat::MouseMovedSinceLastRead();
+  Input.WheelSinceRead = plat::MouseWheelDelta();
+  Input.MovedSinceRead = plat::MouseMovedSinceLastRead();
   const int buttons = plat::MouseButtons();
   for (int b = 1; b <= 3; ++b) {
     MouseButtonState& s = Input.Buttons[b];
@@ -259,12 +255,12 @@ int32_t HandleControlInput(int32_t window, int32_t eventCode) {
   } else {
     L.MouseWindowX = static_cast<int32_t>(std::lround(Input.ScreenMouseX));
     L.MouseWindowY = static_cast<int32_t>(std::lround(Input.ScreenMouseY));
-    if (g_movedSinceRead) L.FrameEvent = kFrameMove;
+    if (Input.MovedSinceRead) L.FrameEvent = kFrameMove;
     if (Input.Buttons[1].ButtonFlags & kButtonPressed) L.FrameEvent = kFrameDown;
     if (Input.Buttons[1].ButtonFlags & kButtonReleased) L.FrameEvent = kFrameUp;
-    if (g_wheelSinceRead != 0) {
+    if (Input.WheelSinceRead != 0) {
       L.FrameEvent = kFrameWheel;
-      L.WheelNotches = g_wheelSinceRead;
+      L.WheelNotches = Input.WheelSinceRead;
     }
   }
 

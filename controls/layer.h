@@ -133,6 +133,12 @@ struct ControlEventEntry {
 };
 
 struct ControlLayerRecord {
+  // Type texts of the design file's event bindings and Content elements;
+  // filled by LoadDesignFile.
+  std::map<std::string, int32_t> EventFlagMap;
+  std::map<std::string, int32_t> ContentTypeMap;
+  // The design file being loaded, for its syntax-error texts.
+  std::string DesignFileName;
   std::unordered_map<std::string, int32_t> GraphicFileCache;
   std::unordered_map<std::string, int32_t> FontFileCache;
   std::unordered_map<std::string, int32_t> SoundFileCache;
@@ -146,6 +152,9 @@ struct ControlLayerRecord {
   std::unordered_map<std::string, std::unique_ptr<SoundResource>> SoundResources;
   std::vector<TypefaceResource*> TypefaceIdTable = std::vector<TypefaceResource*>(1);
   std::unordered_map<std::string, std::unique_ptr<ControlType>> ControlTypes;
+  // Types replaced by a later one of the same name stay alive: controls made
+  // from them keep pointing at their designs.
+  std::list<std::unique_ptr<ControlType>> RetiredTypes;
   std::list<std::unique_ptr<ControlType>> ItemTemplates;
   std::list<std::unique_ptr<ControlHolder>> ChildHolders;
   std::list<std::unique_ptr<ControlHolder>> ItemHolders;
@@ -182,6 +191,9 @@ struct MouseButtonState {
 struct InputRecord {
   float ScreenMouseX = 0, ScreenMouseY = 0;
   MouseButtonState Buttons[4];
+  // Read with the mouse device by UpdateMouseButtons, for the window-less mode.
+  int32_t WheelSinceRead = 0;
+  bool MovedSinceRead = false;
 };
 
 enum ButtonFlag : int32_t {
@@ -210,8 +222,6 @@ inline constexpr int32_t kDoubleClickTime = 500;
 
 extern ControlLayerRecord& ControlLayer;
 extern InputRecord& Input;
-extern std::map<std::string, int32_t> EventFlagMap;
-extern std::map<std::string, int32_t> ContentTypeMap;
 
 // Attribute readers of the design file (an absent or empty attribute takes
 // the default). A script attribute that does not compile, and any failure of

@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string body = RemoveUtf8Signatures(HttpAnswerBody(answer));
   if (body == " OK" && body.size() != 3) __builtin_trap();
   ParseHighscoreList(body);
-  if (HighscoreRows.size() > kMaxHighscoreRows) __builtin_trap();
+  if (Highscore.HighscoreRows.size() > kMaxHighscoreRows) __builtin_trap();
   // The player is one of the rows or none, and the window may stand anywhere.
-  Game.NickName = HighscoreRows.empty() ? std::string() : HighscoreRows[size % HighscoreRows.size()].PlayerName;
+  Game.NickName = Highscore.HighscoreRows.empty() ? std::string() : Highscore.HighscoreRows[size % Highscore.HighscoreRows.size()].PlayerName;
   Game.HighscoreOwnRow = size > 0 ? static_cast<int32_t>(data[0]) * 4 - 8 : 0;
   FindOwnRow();
   for (int entry = 0; entry < 2; ++entry) {

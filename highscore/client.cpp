@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "highscore/highscore.h"
-#include "highscore/internal.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/net.h"
@@ -17,9 +16,7 @@
 
 namespace zv {
 
-std::string HighscoreServiceUrl;
-std::string TokenSalt;
-std::vector<HighscoreRow> HighscoreRows;
+HighscoreRecord Highscore;
 
 namespace {
 
@@ -36,20 +33,13 @@ bool IsPlainHost(const std::string& host) {
   return true;
 }
 
-// The running frame's shared deadline (see HighscoreFrame); unset until the
-// frame's first request.
-struct FrameDeadline {
-  bool inFrame = false;
-  std::optional<std::chrono::steady_clock::time_point> deadline;
-};
-FrameDeadline g_frame;
-
 // A request to the service within the time this frame has left.
 std::string RequestText(const std::string& url) {
-  if (!g_frame.inFrame) return HttpGetText(url, kHighscoreTimeoutMs);
+  if (!Highscore.InFrame) return HttpGetText(url, kHighscoreTimeoutMs);
+  auto& deadline = Highscore.FrameDeadline;
   const auto now = std::chrono::steady_clock::now();
-  if (!g_frame.deadline) g_frame.deadline = now + std::chrono::milliseconds(kHighscoreTimeoutMs);
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*g_frame.deadline - now);
+  if (!deadline) deadline = now + std::chrono::milliseconds(kHighscoreTimeoutMs);
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now);
   if (left.count() <= 0) return "";
   return HttpGetText(url, static_cast<int32_t>(left.count()));
 }
@@ -65,10 +55,16 @@ bool FitsRequestLine(const std::string& url) {
 
 }  // namespace
 
-void CreateHighscoreRows() { HighscoreRows.clear(); }
+void CreateHighscoreRows() { Highscore.HighscoreRows.clear(); }
 
-HighscoreFrame::HighscoreFrame() { g_frame = FrameDeadline{true, std::nullopt}; }
-HighscoreFrame::~HighscoreFrame() { g_frame = FrameDeadline{}; }
+HighscoreFrame::HighscoreFrame() {
+  Highscore.InFrame = true;
+  Highscore.FrameDeadline.reset();
+}
+HighscoreFrame::~HighscoreFrame() {
+  Highscore.InFrame = false;
+  Highscore.FrameDeadline.reset();
+}
 
 void LoadHighscoreServiceSettings() {
   std::string host, salt;
@@ -84,8 +80,8 @@ void LoadHighscoreServiceSettings() {
     }
     f.Close();
   }
-  HighscoreServiceUrl = IsPlainHost(host) ? "http://" + host + kServicePath : std::string();
-  TokenSalt = salt;
+  Highscore.HighscoreServiceUrl = IsPlainHost(host) ? "http://" + host + kServicePath : std::string();
+  Highscore.TokenSalt = salt;
 }
 
 void ProbeNetworkService() {
@@ -163,27 +159,27 @@ std::string SubmissionQuery(int32_t points, const std::string& name, int32_t id)
   const std::string pointsText = plat::FormatInt(points);
   const std::string encodedName = plat::PercentEncodeUrl(name);
   const std::string idText = plat::FormatInt(id);
-  const std::string token = plat::ComputeDesCrypt(pointsText + encodedName + idText, TokenSalt);
+  const std::string token = plat::ComputeDesCrypt(pointsText + encodedName + idText, Highscore.TokenSalt);
   if (token.empty()) return "";
   return "?Points=" + pointsText + "&Name=" + encodedName + "&ID=" + idText + "&Key=" + token;
 }
 
 int32_t SubmitHighscore(int32_t points, const std::string& name, int32_t id) {
-  if (HighscoreServiceUrl.empty()) return 0;
+  if (Highscore.HighscoreServiceUrl.empty()) return 0;
   const std::string query = SubmissionQuery(points, name, id);
   if (query.empty()) return 0;
   const std::string answer =
-      RemoveUtf8Signatures(RequestText(HighscoreServiceUrl + query));
+      RemoveUtf8Signatures(RequestText(Highscore.HighscoreServiceUrl + query));
   return answer == " OK" ? 1 : 0;
 }
 
 void ParseHighscoreList(const std::string& body) {
-  HighscoreRows.clear();
+  Highscore.HighscoreRows.clear();
   size_t pos = 0;
   // Rows are "name|points|" one after another; a last character (a line
   // end) is not a row.
   while (body.size() - pos > 1) {
-    if (HighscoreRows.size() >= kMaxHighscoreRows) break;
+    if (Highscore.HighscoreRows.size() >= kMaxHighscoreRows) break;
     const size_t bar = body.find('|', pos);
     // A rest without any "|" is trailing noise, not a row.
     if (bar == std::string::npos) break;
@@ -196,24 +192,24 @@ void ParseHighscoreList(const std::string& body) {
     if (bar2 != std::string::npos) pos = bar2 + 1;
     row.PlayerPoints =
         static_cast<int32_t>(static_cast<uint32_t>(plat::ParseInteger64(pointsText)));
-    HighscoreRows.push_back(std::move(row));
+    Highscore.HighscoreRows.push_back(std::move(row));
     if (bar2 == std::string::npos) break;
   }
 }
 
 int32_t FetchHighscoreList() {
-  HighscoreRows.clear();
-  if (HighscoreServiceUrl.empty()) return 0;
+  Highscore.HighscoreRows.clear();
+  if (Highscore.HighscoreServiceUrl.empty()) return 0;
   const std::string text =
-      RemoveUtf8Signatures(RequestText(HighscoreServiceUrl));
+      RemoveUtf8Signatures(RequestText(Highscore.HighscoreServiceUrl));
   if (text.empty()) return 0;
   ParseHighscoreList(text);
   return 1;
 }
 
 void FindOwnRow() {
-  for (size_t i = 0; i < HighscoreRows.size(); ++i)
-    if (HighscoreRows[i].PlayerName == Game.NickName) Game.HighscoreOwnRow = static_cast<int32_t>(i);
+  for (size_t i = 0; i < Highscore.HighscoreRows.size(); ++i)
+    if (Highscore.HighscoreRows[i].PlayerName == Game.NickName) Game.HighscoreOwnRow = static_cast<int32_t>(i);
 }
 
 void OpenHighscoreList(const std::string& offlineTitle, const std::string& offlineText) {
@@ -236,7 +232,7 @@ void ConfirmHighscoreName() {
   }
   Game.HighscoreNameEntry = 0;
   Game.HighscoreListShown = 0;
-  highscore_internal::NameEntryStarting = true;
+  Highscore.NameEntryStarting = true;
   if (Game.HighScoreID == 0) Game.HighScoreID = RandomInRange(999999999, 99999999);
   SubmitHighscore(Game.Points, Game.NickName, Game.HighScoreID);
 }

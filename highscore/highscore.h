@@ -1,23 +1,36 @@
 #pragma once
 // The online high score as the shell and the slot game call it: the GET
 // client, the submission with its token, the fetched list and the panel.
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace zv {
 
-// The service's script URL and the integrity token's salt; set at start-up
-// from the installation's settings. An empty URL means no service.
-extern std::string HighscoreServiceUrl;
-extern std::string TokenSalt;
-
 struct HighscoreRow {
   std::string PlayerName;
   int32_t PlayerPoints = 0;
 };
-// The last fetched ranking in the service's order.
-extern std::vector<HighscoreRow> HighscoreRows;
+
+// The high-score client's and the panel's state.
+struct HighscoreRecord {
+  // The service's script URL and the integrity token's salt; set at start-up
+  // from the installation's settings. An empty URL means no service.
+  std::string HighscoreServiceUrl;
+  std::string TokenSalt;
+  // The last fetched ranking in the service's order.
+  std::vector<HighscoreRow> HighscoreRows;
+  // True until the name entry has taken its first reading since it opened.
+  bool NameEntryStarting = true;
+  // The running frame's shared deadline (see HighscoreFrame); unset until
+  // the frame's first request.
+  bool InFrame = false;
+  std::optional<std::chrono::steady_clock::time_point> FrameDeadline;
+};
+extern HighscoreRecord Highscore;
+
 inline constexpr size_t kMaxHighscoreRows = 901;
 // Answers beyond this are cut off; the list's 901 rows fit many times over.
 inline constexpr size_t kMaxAnswerBytes = 1 << 20;

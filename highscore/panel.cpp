@@ -1,6 +1,5 @@
 // The high-score panel: its keys and its drawing.
 #include "highscore/highscore.h"
-#include "highscore/internal.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
 #include "platform/text.h"
@@ -10,8 +9,6 @@
 #include "shell/base/layout.h"
 
 namespace zv {
-
-bool highscore_internal::NameEntryStarting = true;
 
 namespace {
 
@@ -46,7 +43,7 @@ std::string PanelLine(const std::string& before, const std::string& name,
 
 // Rank, name and points, e.g. "3 - Lucky Star - 1234.56".
 std::string RowText(size_t index) {
-  const HighscoreRow& row = HighscoreRows[index];
+  const HighscoreRow& row = Highscore.HighscoreRows[index];
   return PanelLine(plat::FormatInt(static_cast<int64_t>(index) + 1) + " - ", row.PlayerName,
                    " - " + plat::FormatAmount(row.PlayerPoints));
 }
@@ -57,9 +54,9 @@ void HighscoreNameEntryKeys() {
   // The keyboard keeps the last character typed until it is collected, so a
   // letter typed before the entry opened (the H that opened the list) would
   // land in the name: drop it on the entry's first reading.
-  if (highscore_internal::NameEntryStarting) {
+  if (Highscore.NameEntryStarting) {
     plat::KeyboardCharacter();
-    highscore_internal::NameEntryStarting = false;
+    Highscore.NameEntryStarting = false;
   }
   const int typed = plat::KeyboardCharacter();
   if (plat::IsKeyReleased(plat::KeyBackspace)) {
@@ -86,7 +83,7 @@ std::vector<HighscorePanelLine> HighscorePanelLines() {
     lines.push_back({PanelLine("", Game.NickName, ""), x, y + 170});
     return lines;
   }
-  const int64_t count = static_cast<int64_t>(HighscoreRows.size());
+  const int64_t count = static_cast<int64_t>(Highscore.HighscoreRows.size());
   const int64_t own = Game.HighscoreOwnRow;
   if (own != 0) {
     // Four rows above the player's, the player's and the one below; places

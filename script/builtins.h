@@ -145,7 +145,7 @@ const std::string& SetText(const ScriptNode* n, std::string& made) {
   }
   // Once stopped, no text is made, so none is stored: the variable keeps the
   // last text the budget paid for.
-  if (detail::g_workLeft < 0) [[unlikely]] return EmptyText();
+  if (detail::g_script.WorkLeft < 0) [[unlikely]] return EmptyText();
   const int32_t index = n->Arg(1)->Payload.Slot;
   // Growing the memory moves every slot, the one the value may be in too.
   if (value != &made && !SlotIsThere<Scope>(index)) value = &(made = *value);

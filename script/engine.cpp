@@ -9,10 +9,7 @@
 namespace zv {
 
 namespace detail {
-ScriptEngine* g_engine = new ScriptEngine();
-SlotView g_currentSlots;
-SlotView g_mainSlots;
-int64_t g_workLeft = 0;
+ScriptState g_script;
 }
 
 namespace {
@@ -26,22 +23,20 @@ detail::SlotView ViewOf(VariableMemory* memory) {
 // is alive.
 void RefreshSlotViews() {
   ScriptEngine& e = Engine();
-  detail::g_currentSlots = ViewOf(e.CurrentMemory);
-  detail::g_mainSlots = ViewOf(e.MainMemory.get());
+  detail::g_script.CurrentSlots = ViewOf(e.CurrentMemory);
+  detail::g_script.MainSlots = ViewOf(e.MainMemory.get());
 }
-
-ScriptRecord g_compiledAndFreed;
 
 void StartEvaluation(ScriptEngine& e, VariableMemory* memory) {
   e.CurrentMemory = memory;
   RefreshSlotViews();
   e.LoopBudget = e.LoopLimit;
   e.LoopAborted = false;
-  detail::g_workLeft = kScriptWorkBudget;
+  detail::g_script.WorkLeft = kScriptWorkBudget;
 }
 
 void FinishEvaluation(ScriptEngine& e) {
-  e.WorkPeak = std::max(e.WorkPeak, kScriptWorkBudget - std::max<int64_t>(detail::g_workLeft, 0));
+  e.WorkPeak = std::max(e.WorkPeak, kScriptWorkBudget - std::max<int64_t>(detail::g_script.WorkLeft, 0));
 }
 
 VariableMemory* MemoryFor(ScriptRecord* record, VariableMemory* memory) {
@@ -136,12 +131,12 @@ ScriptRecord* ScriptRef::Resolve() const {
   return GetScriptRecord(handle_);
 }
 
-ScriptRecord* CompiledAndFreed() { return &g_compiledAndFreed; }
+ScriptRecord* CompiledAndFreed() { return &Engine().CompiledAndFreed; }
 
 void ResetScriptEngine() {
   ScriptEngine fresh;
   fresh.LoopLimit = Engine().LoopLimit;
-  *detail::g_engine = std::move(fresh);
+  Engine() = std::move(fresh);
   RefreshSlotViews();
 }
 
@@ -150,8 +145,8 @@ void VariableMemory::Grow(int32_t n) {
   // Only this memory is looked at: the current one may be gone since the
   // last evaluation.
   ScriptEngine& e = Engine();
-  if (this == e.CurrentMemory) detail::g_currentSlots = ViewOf(this);
-  if (this == e.MainMemory.get()) detail::g_mainSlots = ViewOf(this);
+  if (this == e.CurrentMemory) detail::g_script.CurrentSlots = ViewOf(this);
+  if (this == e.MainMemory.get()) detail::g_script.MainSlots = ViewOf(this);
 }
 
 void SetScriptLoopLimit(int64_t passes) { Engine().LoopLimit = passes; }
@@ -177,7 +172,7 @@ bool WorkSpent() {
 
 void StopEvaluation(const std::string& message) {
   ScriptEngine& e = Engine();
-  if (detail::g_workLeft >= 0) detail::g_workLeft = -1;
+  if (detail::g_script.WorkLeft >= 0) detail::g_script.WorkLeft = -1;
   if (e.LoopAborted) return;
   e.LoopAborted = true;
   e.LastError = message;

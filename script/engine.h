@@ -117,31 +117,45 @@ struct ScriptEngine {
   int64_t LoopLimit = 1000000;
   // Set when an evaluation is stopped (by either guard): every loop ends.
   bool LoopAborted = false;
-  // Most work any evaluation has used so far (see detail::g_workLeft).
+  // Most work any evaluation has used so far (see ScriptState::WorkLeft).
   int64_t WorkPeak = 0;
+  // What CompileScript returns for a FreeAfterRun compile; it names no script.
+  ScriptRecord CompiledAndFreed;
 };
 
-namespace detail {
-extern ScriptEngine* g_engine;
+struct BuiltinRegistry;
 
-// The slots of the current and of the main memory as the evaluators read
-// them, one load away. Kept in step by StartEvaluation, Grow and
-// ResetScriptEngine, the only places these slots change address.
+namespace detail {
+
+// The slots of a memory as the evaluators read them, one load away.
 struct SlotView {
   VariableSlot* Slots = nullptr;
   int32_t Size = 0;
 };
-extern SlotView g_currentSlots;
-extern SlotView g_mainSlots;
 
-// Work left in the running evaluation, counted the same on every machine:
-// one unit per record evaluated and per loop pass, and one per byte of text
-// made, scanned or converted. Negative once spent. Kept apart from the engine
-// record because every evaluator touches it.
-extern int64_t g_workLeft;
+// Everything the script library keeps, in one record. Its first fields are
+// what every evaluator touches, at a fixed address; the engine and the
+// built-ins live on the heap and are never freed, so nothing that outlives
+// them at exit can find them gone.
+struct ScriptState {
+  // The current and the main memory's slots. Kept in step by
+  // StartEvaluation, Grow and ResetScriptEngine, the only places these slots
+  // change address.
+  SlotView CurrentSlots;
+  SlotView MainSlots;
+  // Work left in the running evaluation, counted the same on every machine:
+  // one unit per record evaluated and per loop pass, and one per byte of text
+  // made, scanned or converted. Negative once spent.
+  int64_t WorkLeft = 0;
+  ScriptEngine* Engine = new ScriptEngine();
+  // Registered once per process; a fresh engine keeps them.
+  BuiltinRegistry* Builtins = nullptr;
+};
+extern ScriptState g_script;
 }
-inline ScriptEngine& Engine() { return *detail::g_engine; }
-// Drops every script, map and memory (tests start from a fresh engine).
+inline ScriptEngine& Engine() { return *detail::g_script.Engine; }
+// Drops every script, map and memory: a fresh engine with the same loop limit.
+// The start-up's first step, and how tests start from a fresh engine.
 void ResetScriptEngine();
 // Loop passes one evaluation may make in all of its While loops together.
 void SetScriptLoopLimit(int64_t passes);

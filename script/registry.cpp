@@ -6,13 +6,11 @@ namespace zv {
 
 namespace b = builtins;
 
-namespace {
-bool g_registeringCore = false;
-}
-
 BuiltinRegistry& Registry() {
-  static BuiltinRegistry registry;
-  return registry;
+  // Made at the first registration, whenever that comes.
+  BuiltinRegistry*& registry = detail::g_script.Builtins;
+  if (!registry) registry = new BuiltinRegistry();
+  return *registry;
 }
 
 int32_t RegisterBuiltin(const std::string& name, ScriptEvaluator handler, const std::string& signature) {
@@ -21,7 +19,7 @@ int32_t RegisterBuiltin(const std::string& name, ScriptEvaluator handler, const 
   if (added) r.Order.push_back(name);
   BuiltinOverload& o = it->second.emplace_back();
   o.Signature = signature;
-  o.Core = g_registeringCore;
+  o.Core = r.RegisteringCore;
   if (!signature.empty() && (signature[0] == 'i' || signature[0] == 'f' || signature[0] == 's')) {
     o.Handler = handler;
     o.HasHandler = handler.Int != nullptr;
@@ -96,10 +94,10 @@ template <char A, char B> struct XOrFn { static constexpr IntEvaluator fn = &b::
 }  // namespace
 
 void RegisterCoreBuiltins() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  g_registeringCore = true;
+  BuiltinRegistry& r = Registry();
+  if (r.CoreRegistered) return;
+  r.CoreRegistered = true;
+  r.RegisteringCore = true;
 
   RegisterBuiltin("Set", ScriptEvaluator(), "");
   RegisterSet<kScopeGlobal>("SetGlobal");
@@ -178,7 +176,7 @@ void RegisterCoreBuiltins() {
   RegisterBuiltin("While", ScriptEvaluator(&b::While<'s', 'f'>), "isf");
   RegisterBuiltin("While", ScriptEvaluator(&b::While<'s', 's'>), "iss");
   RegisterBuiltin("Blend", ScriptEvaluator(&b::Blend), "iiif");
-  g_registeringCore = false;
+  r.RegisteringCore = false;
 }
 
 }  // namespace zv

@@ -25,6 +25,11 @@ struct BuiltinRegistry {
   int32_t OverloadCount = 0;
   // (name, signature) of every registration, in registration order.
   std::vector<std::pair<std::string, std::string>> Sequence;
+  // Whom the second batch asks (see RegisterHostBuiltins), null for nobody.
+  ScriptHost* Host = nullptr;
+  bool RegisteringCore = false;  // while RegisterCoreBuiltins runs
+  bool CoreRegistered = false;
+  bool HostRegistered = false;
 };
 
 BuiltinRegistry& Registry();

@@ -20,7 +20,7 @@ template <int Scope>
   if constexpr (Scope == kScopeLink) {
     return LinkTarget(Engine().CurrentMemory, index);
   } else {
-    const detail::SlotView& v = Scope == kScopeGlobal ? detail::g_mainSlots : detail::g_currentSlots;
+    const detail::SlotView& v = Scope == kScopeGlobal ? detail::g_script.MainSlots : detail::g_script.CurrentSlots;
     if (index < 0 || index >= v.Size) return nullptr;
     return &v.Slots[static_cast<size_t>(index)];
   }
@@ -32,7 +32,7 @@ template <int Scope>
   if constexpr (Scope == kScopeLink) {
     return true;
   } else {
-    const detail::SlotView& v = Scope == kScopeGlobal ? detail::g_mainSlots : detail::g_currentSlots;
+    const detail::SlotView& v = Scope == kScopeGlobal ? detail::g_script.MainSlots : detail::g_script.CurrentSlots;
     return index >= 0 && index < v.Size;
   }
 }
@@ -43,7 +43,7 @@ template <int Scope>
   if constexpr (Scope == kScopeLink) {
     return LinkTarget(e.CurrentMemory, index);
   } else {
-    const detail::SlotView& v = Scope == kScopeGlobal ? detail::g_mainSlots : detail::g_currentSlots;
+    const detail::SlotView& v = Scope == kScopeGlobal ? detail::g_script.MainSlots : detail::g_script.CurrentSlots;
     if (index >= 0 && index < v.Size) [[likely]] return &v.Slots[static_cast<size_t>(index)];
     VariableMemory* mem = Scope == kScopeGlobal ? e.MainMemory.get() : e.CurrentMemory;
     if (!mem || index < 0) return nullptr;

@@ -11,8 +11,8 @@ namespace zv {
 
 // False once the budget is spent; the evaluation is then stopped.
 [[gnu::always_inline]] inline bool ChargeWork(size_t units) {
-  detail::g_workLeft -= static_cast<int64_t>(units);
-  if (detail::g_workLeft >= 0) [[likely]] return true;
+  detail::g_script.WorkLeft -= static_cast<int64_t>(units);
+  if (detail::g_script.WorkLeft >= 0) [[likely]] return true;
   return WorkSpent();
 }
 

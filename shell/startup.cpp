@@ -37,9 +37,13 @@ constexpr int kMainWindow = 0;
 constexpr int kPointerGraphic = 59;
 constexpr int kPaceWithoutRefreshRate = 60;
 
-bool g_platformStarted = false;
-uint32_t g_previousPassClock = 0;
-int64_t g_previousRateClock = -1;
+// What the start-up and the frame loop keep between calls.
+struct LoopRecord {
+  bool PlatformStarted = false;
+  uint32_t PreviousPassClock = 0;   // 0: no pass yet
+  int64_t PreviousRateClock = -1;  // for the caption's frame rate
+};
+LoopRecord g_loop;
 
 struct ControlSpec {
   MainControl number;
@@ -93,15 +97,14 @@ void CreateMainControls() {
 
 void OpenDevicesOrDie() {
   // Mouse, screen system and keyboard all come with the platform's start.
-  bool ok = g_platformStarted && plat::ScreenSystemUsable() && plat::OpenSound();
+  bool ok = g_loop.PlatformStarted && plat::ScreenSystemUsable() && plat::OpenSound();
   if (!ok) FatalErrorExitTitled("Can't open DirectX 7-9");
 }
 
 }  // namespace
 
 void ResetLoopState() {
-  g_previousPassClock = 0;
-  g_previousRateClock = -1;
+  g_loop = LoopRecord{};
   WindowEvent = 0;
 }
 
@@ -120,7 +123,7 @@ void ZeroGlobalState() {
 void StartUp() {
   ZeroGlobalState();
   plat::SeedRandomFromSystem();
-  g_platformStarted = StartPlatformServices();
+  g_loop.PlatformStarted = StartPlatformServices();
   StatisticsFileName = "Zorvane.Dat";
   MakerFolderName = "Kel-Brask";
   MouseCaptured = 1;
@@ -179,8 +182,8 @@ void StartUp() {
 
 float FrameRate() {
   int64_t now = plat::Ticks();
-  int64_t diff = now - g_previousRateClock;
-  g_previousRateClock = now;
+  int64_t diff = now - g_loop.PreviousRateClock;
+  g_loop.PreviousRateClock = now;
   if (diff <= 0) return 0.0f;
   return 1000.0f / static_cast<float>(diff);
 }
@@ -230,8 +233,8 @@ bool RunFrame() {
   // several times; together they hold the frame no longer than one request.
   HighscoreFrame highscoreRequests;
   uint32_t now = plat::Ticks();
-  FrameStep = g_previousPassClock == 0 ? 0.0f : static_cast<float>(now - g_previousPassClock) * 0.001f;
-  g_previousPassClock = now;
+  FrameStep = g_loop.PreviousPassClock == 0 ? 0.0f : static_cast<float>(now - g_loop.PreviousPassClock) * 0.001f;
+  g_loop.PreviousPassClock = now;
   UpdateSlotBet();
   FrameTime = static_cast<int32_t>(plat::Ticks());
 

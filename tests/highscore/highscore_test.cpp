@@ -28,9 +28,9 @@ class HighscoreTest : public ::testing::Test {
   void SetUp() override {
     ResetShellGlobals();
     ApplyGameRecordStartValues(Game);
-    CreateHighscoreRows();
-    HighscoreServiceUrl = "http://127.0.0.1/highscore/highscore.php";
-    TokenSalt = "Abcdefgh";
+    Highscore = HighscoreRecord{};
+    Highscore.HighscoreServiceUrl = "http://127.0.0.1/highscore/highscore.php";
+    Highscore.TokenSalt = "Abcdefgh";
     Game.NetworkAvailable = 1;
     plat::SetMessageBoxHook(
         [this](const std::string& t, const std::string& x) { boxes_.emplace_back(t, x); });
@@ -38,9 +38,7 @@ class HighscoreTest : public ::testing::Test {
   void TearDown() override {
     plat::SetMessageBoxHook(nullptr);
     testing::RouteHttpTo(0);
-    HighscoreServiceUrl.clear();
-    TokenSalt.clear();
-    CreateHighscoreRows();
+    Highscore = HighscoreRecord{};
   }
   void Serve(FakeHttpServer& server) { testing::RouteHttpTo(server.port()); }
   std::vector<std::pair<std::string, std::string>> boxes_;
@@ -48,7 +46,7 @@ class HighscoreTest : public ::testing::Test {
 
 std::vector<std::pair<std::string, int32_t>> Rows() {
   std::vector<std::pair<std::string, int32_t>> out;
-  for (const HighscoreRow& r : HighscoreRows) out.emplace_back(r.PlayerName, r.PlayerPoints);
+  for (const HighscoreRow& r : Highscore.HighscoreRows) out.emplace_back(r.PlayerName, r.PlayerPoints);
   return out;
 }
 
@@ -80,20 +78,20 @@ TEST_F(HighscoreTest, ListStopsAtNineHundredAndOneRows) {
   std::string body;
   for (int i = 0; i < 1000; ++i) body += "P" + std::to_string(i) + "|" + std::to_string(i) + "|";
   ParseHighscoreList(body);
-  ASSERT_EQ(HighscoreRows.size(), kMaxHighscoreRows);
-  EXPECT_EQ(HighscoreRows.back().PlayerName, "P900");
+  ASSERT_EQ(Highscore.HighscoreRows.size(), kMaxHighscoreRows);
+  EXPECT_EQ(Highscore.HighscoreRows.back().PlayerName, "P900");
   ParseHighscoreList("A|1|");
-  EXPECT_EQ(HighscoreRows.size(), 1u) << "every parse starts from an empty list";
+  EXPECT_EQ(Highscore.HighscoreRows.size(), 1u) << "every parse starts from an empty list";
 }
 
 TEST_F(HighscoreTest, FetchRemovesSignaturesAndRefillsTheRows) {
   FakeHttpServer server(kHttpOk + "\xEF\xBB\xBF" "Ann|1|B\xEF\xBB\xBFob|2|");
   Serve(server);
-  HighscoreRows.push_back({"old", 1});
+  Highscore.HighscoreRows.push_back({"old", 1});
   EXPECT_EQ(FetchHighscoreList(), 1);
   EXPECT_EQ(Rows(), (std::vector<std::pair<std::string, int32_t>>{{"Ann", 1}, {"Bob", 2}}));
   ASSERT_EQ(server.requests().size(), 1u);
-  EXPECT_EQ(server.requests()[0], "GET " + HighscoreServiceUrl + " HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(server.requests()[0], "GET " + Highscore.HighscoreServiceUrl + " HTTP/1.0\r\n\r\n");
 }
 
 TEST_F(HighscoreTest, FetchResultsForEmptyAndRowlessAnswers) {
@@ -108,9 +106,9 @@ TEST_F(HighscoreTest, FetchResultsForEmptyAndRowlessAnswers) {
   for (const auto& c : cases) {
     FakeHttpServer server(c.answer);
     Serve(server);
-    HighscoreRows.push_back({"old", 1});
+    Highscore.HighscoreRows.push_back({"old", 1});
     EXPECT_EQ(FetchHighscoreList(), c.result) << c.answer;
-    EXPECT_TRUE(HighscoreRows.empty());
+    EXPECT_TRUE(Highscore.HighscoreRows.empty());
   }
   testing::RouteHttpTo(testing::ClosedLoopbackPort());
   EXPECT_EQ(FetchHighscoreList(), 0);
@@ -122,11 +120,11 @@ TEST_F(HighscoreTest, ATricklingServiceHoldsNeitherRequestPastItsTimeOut) {
   for (int i = 0; i < 100; ++i) trickle.pieces.push_back("A|1|");
   FakeHttpServer server(std::vector<FakeAnswer>{trickle, trickle});
   Serve(server);
-  HighscoreRows.push_back({"old", 1});
+  Highscore.HighscoreRows.push_back({"old", 1});
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(FetchHighscoreList(), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5500));
-  EXPECT_TRUE(HighscoreRows.empty()) << "a cut answer brings no rows";
+  EXPECT_TRUE(Highscore.HighscoreRows.empty()) << "a cut answer brings no rows";
   start = std::chrono::steady_clock::now();
   EXPECT_EQ(SubmitHighscore(100, "Lucky", 123456789), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5500));
@@ -141,8 +139,8 @@ TEST_F(HighscoreTest, SubmissionQueryCarriesTheEncodedNameAndItsToken) {
   const std::string q = SubmissionQuery(5, "x&Points=9&ID=1", -7);
   EXPECT_EQ(q.substr(0, q.find("&Key=")), "?Points=5&Name=x%26Points%3D9%26ID%3D1&ID=-7");
   EXPECT_EQ(q.substr(q.find("&Key=") + 5),
-            plat::ComputeDesCrypt("5x%26Points%3D9%26ID%3D1-7", TokenSalt));
-  TokenSalt = "";
+            plat::ComputeDesCrypt("5x%26Points%3D9%26ID%3D1-7", Highscore.TokenSalt));
+  Highscore.TokenSalt = "";
   EXPECT_EQ(SubmissionQuery(1, "Lucky", 2), "");
 }
 
@@ -158,7 +156,7 @@ TEST_F(HighscoreTest, OnlyABlankAndOkIsAnAcceptedSubmission) {
     Serve(server);
     EXPECT_EQ(SubmitHighscore(123456, "Lucky Star", 123456789), c.result) << c.body;
     ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0], "GET " + HighscoreServiceUrl +
+    EXPECT_EQ(server.requests()[0], "GET " + Highscore.HighscoreServiceUrl +
                                         SubmissionQuery(123456, "Lucky Star", 123456789) +
                                         " HTTP/1.0\r\n\r\n");
   }
@@ -167,20 +165,20 @@ TEST_F(HighscoreTest, OnlyABlankAndOkIsAnAcceptedSubmission) {
 TEST_F(HighscoreTest, NoSubmissionWithoutServiceOrToken) {
   FakeHttpServer server(kHttpOk + " OK");
   Serve(server);
-  TokenSalt = "!";
+  Highscore.TokenSalt = "!";
   EXPECT_EQ(SubmitHighscore(1, "Lucky", 2), 0);
-  TokenSalt = "Abcdefgh";
-  HighscoreServiceUrl.clear();
+  Highscore.TokenSalt = "Abcdefgh";
+  Highscore.HighscoreServiceUrl.clear();
   EXPECT_EQ(SubmitHighscore(1, "Lucky", 2), 0);
   EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(HighscoreTest, OwnRowIsTheLastExactMatchAndStaysWithoutOne) {
-  HighscoreRows = {{"Lucky", 9}, {"lucky", 8}, {"Lucky", 7}, {"Other", 1}};
+  Highscore.HighscoreRows = {{"Lucky", 9}, {"lucky", 8}, {"Lucky", 7}, {"Other", 1}};
   Game.NickName = "Lucky";
   FindOwnRow();
   EXPECT_EQ(Game.HighscoreOwnRow, 2);
-  HighscoreRows = {{"Other", 1}};
+  Highscore.HighscoreRows = {{"Other", 1}};
   FindOwnRow();
   EXPECT_EQ(Game.HighscoreOwnRow, 2);
 }
@@ -197,7 +195,7 @@ TEST_F(HighscoreTest, ShowingTheListNeedsTheNetwork) {
   testing::RouteHttpTo(testing::ClosedLoopbackPort());
   ShowHighscoreList();
   EXPECT_EQ(Game.HighscoreListShown, 1);
-  EXPECT_TRUE(HighscoreRows.empty());
+  EXPECT_TRUE(Highscore.HighscoreRows.empty());
   EXPECT_TRUE(boxes_.empty());
 }
 
@@ -273,8 +271,8 @@ class ServiceSettingsTest : public ::testing::Test {
   void TearDown() override {
     if (oldAppData_.empty()) unsetenv("APPDATA"); else setenv("APPDATA", oldAppData_.c_str(), 1);
     RemoveTree(appData_);
-    HighscoreServiceUrl.clear();
-    TokenSalt.clear();
+    Highscore.HighscoreServiceUrl.clear();
+    Highscore.TokenSalt.clear();
   }
   void WriteSettings(const std::string& text) {
     ASSERT_TRUE(plat::WriteFile(SettingsFolder(kSettingsTitle) + kSettingsFileName, text.data(),
@@ -287,25 +285,25 @@ TEST_F(ServiceSettingsTest, HostAndSaltComeFromTheOptions) {
   WriteSettings("[Options]\r\nNickName = Lucky\r\nHighscoreHost = scores.example.net\r\n"
                 "HighscoreSalt = Qwertyui\r\n");
   LoadHighscoreServiceSettings();
-  EXPECT_EQ(HighscoreServiceUrl, "http://scores.example.net/highscore/highscore.php");
-  EXPECT_EQ(TokenSalt, "Qwertyui");
+  EXPECT_EQ(Highscore.HighscoreServiceUrl, "http://scores.example.net/highscore/highscore.php");
+  EXPECT_EQ(Highscore.TokenSalt, "Qwertyui");
 }
 
 TEST_F(ServiceSettingsTest, MissingOptionsLeaveTheGameOffline) {
   WriteSettings("[Options]\r\nNickName = Lucky\r\n");
-  HighscoreServiceUrl = "unchanged";
-  TokenSalt = "unchanged";
+  Highscore.HighscoreServiceUrl = "unchanged";
+  Highscore.TokenSalt = "unchanged";
   LoadHighscoreServiceSettings();
-  EXPECT_EQ(HighscoreServiceUrl, "");
-  EXPECT_EQ(TokenSalt, "");
+  EXPECT_EQ(Highscore.HighscoreServiceUrl, "");
+  EXPECT_EQ(Highscore.TokenSalt, "");
 }
 
 TEST_F(ServiceSettingsTest, HostThatIsNoPlainNameLeavesTheGameOffline) {
   for (const char* host : {"", "evil.example/x?", "a b", "host:8080", "h\xE4st"}) {
     WriteSettings(std::string("[Options]\r\nHighscoreHost = ") + host + "\r\n");
-    HighscoreServiceUrl = "unchanged";
+    Highscore.HighscoreServiceUrl = "unchanged";
     LoadHighscoreServiceSettings();
-    EXPECT_EQ(HighscoreServiceUrl, "") << host;
+    EXPECT_EQ(Highscore.HighscoreServiceUrl, "") << host;
   }
 }
 

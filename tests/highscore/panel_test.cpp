@@ -30,9 +30,9 @@ class PanelTest : public ::testing::Test {
     Game.ScreenWidth = 1280;
     Game.ScreenHeight = 768;
     SetLayoutBoxes();
-    CreateHighscoreRows();
-    HighscoreServiceUrl = "http://127.0.0.1/highscore/highscore.php";
-    TokenSalt = "Abcdefgh";
+    Highscore = HighscoreRecord{};
+    Highscore.HighscoreServiceUrl = "http://127.0.0.1/highscore/highscore.php";
+    Highscore.TokenSalt = "Abcdefgh";
     Game.NetworkAvailable = 1;
     plat::SetTestInput(true);
     plat::SetMessageBoxHook(
@@ -42,9 +42,7 @@ class PanelTest : public ::testing::Test {
     plat::SetMessageBoxHook(nullptr);
     plat::SetTestInput(false);
     testing::RouteHttpTo(0);
-    HighscoreServiceUrl.clear();
-    TokenSalt.clear();
-    CreateHighscoreRows();
+    Highscore = HighscoreRecord{};
   }
 
   // One reading as the game's keyboard handling takes it: the entry's keys,
@@ -139,7 +137,7 @@ TEST_F(PanelTest, HKeyOpensTheListOnlyFromTheClosedPanel) {
   Tap(plat::KeyH, 'h');
   EXPECT_EQ(Game.HighscoreListShown, 1);
   EXPECT_EQ(Game.HighscoreOwnRow, 1);
-  ASSERT_EQ(HighscoreRows.size(), 2u);
+  ASSERT_EQ(Highscore.HighscoreRows.size(), 2u);
   Tap(plat::KeyH, 'h');
   EXPECT_EQ(server.requests().size(), 1u) << "no new fetch while the list is shown";
 
@@ -168,14 +166,14 @@ std::vector<std::pair<std::string, float>> Lines() {
 }
 
 void FillRows(int count) {
-  HighscoreRows.clear();
+  Highscore.HighscoreRows.clear();
   for (int i = 0; i < count; ++i)
-    HighscoreRows.push_back({"P" + std::to_string(i), 100000 - i * 111});
+    Highscore.HighscoreRows.push_back({"P" + std::to_string(i), 100000 - i * 111});
 }
 
 TEST_F(PanelTest, TopTenWhileThePlayersRowIsUnknownOrFirst) {
   FillRows(12);
-  HighscoreRows[2].PlayerPoints = 123456;
+  Highscore.HighscoreRows[2].PlayerPoints = 123456;
   Game.HighscoreListShown = 1;
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 10u);
@@ -210,14 +208,14 @@ TEST_F(PanelTest, WindowAroundThePlayersRow) {
 
 TEST_F(PanelTest, NamesFromTheServiceAreCleanedAndClippedOnlyOnScreen) {
   const std::string longName(400, 'W');
-  HighscoreRows = {{"Ann\r\nB|ob\x7F", 100}, {longName, 200}, {"Tab\tbed\x01\xE4", 300}};
+  Highscore.HighscoreRows = {{"Ann\r\nB|ob\x7F", 100}, {longName, 200}, {"Tab\tbed\x01\xE4", 300}};
   Game.HighscoreListShown = 1;
   EXPECT_EQ(Lines(), (std::vector<std::pair<std::string, float>>{
                          {"1 - AnnB|ob - 1.00", 80},
                          {"2 - " + std::string(20, 'W') + " - 2.00", 100},
                          {"3 - Tabbed\xE4 - 3.00", 120}}));
   // The rows keep the service's bytes: the player's own row is found by them.
-  EXPECT_EQ(HighscoreRows[1].PlayerName, longName);
+  EXPECT_EQ(Highscore.HighscoreRows[1].PlayerName, longName);
   Game.NickName = longName;
   FindOwnRow();
   EXPECT_EQ(Game.HighscoreOwnRow, 1);
@@ -238,7 +236,7 @@ TEST_F(PanelTest, AWideNameIsCutToThePanelsWidth) {
   // Every character 10 pixels wide: a row has 300 - 80 - 10 pixels, 21
   // characters.
   MonospaceRowFont(10);
-  HighscoreRows = {{std::string(400, 'W'), 200}, {"Short", 100}};
+  Highscore.HighscoreRows = {{std::string(400, 'W'), 200}, {"Short", 100}};
   Game.HighscoreListShown = 1;
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 2u);

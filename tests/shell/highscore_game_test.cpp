@@ -33,8 +33,8 @@ class PanelGameTest : public ::testing::Test {
     game.Frame();
     game.boxes.clear();  // the first start's own notice
     ShowcaseActive = 0;
-    HighscoreServiceUrl = "http://127.0.0.1/highscore/highscore.php";
-    TokenSalt = "Abcdefgh";
+    Highscore.HighscoreServiceUrl = "http://127.0.0.1/highscore/highscore.php";
+    Highscore.TokenSalt = "Abcdefgh";
   }
   void TearDown() override {
     testing::RouteHttpTo(0);
@@ -81,7 +81,7 @@ TEST_F(PanelGameTest, ListThenNameEntryThenSubmission) {
   EXPECT_TRUE(ReturnAndQuitShown());
   EXPECT_EQ(Game.HighscoreListShown, 1);
   EXPECT_EQ(Game.HighscoreOwnRow, 1);
-  EXPECT_EQ(HighscoreRows.size(), 3u);
+  EXPECT_EQ(Highscore.HighscoreRows.size(), 3u);
   EXPECT_GT(QuadsOfAFrame(), closedQuads) << "the HUD draws the panel";
 
   Click(kReturnControl);
@@ -140,13 +140,13 @@ TEST_F(PanelGameTest, RequestsQueuedInOneFrameShareOneTimeOut) {
               static_cast<long long>(held.count()));
   EXPECT_EQ(stalling.requests().size(), 1u) << "the later three end at once, unsent";
   EXPECT_EQ(Game.HighscoreListShown, 1);
-  EXPECT_TRUE(HighscoreRows.empty());
+  EXPECT_TRUE(Highscore.HighscoreRows.empty());
 
   // The next frame's request has a time-out of its own.
   FakeHttpServer answering(kHttpOk + "Ann|300|");
   testing::RouteHttpTo(answering.port());
   Click(kHighscoreControl);
-  EXPECT_EQ(HighscoreRows.size(), 1u);
+  EXPECT_EQ(Highscore.HighscoreRows.size(), 1u);
 }
 
 TEST_F(PanelGameTest, AHugeNameInTheEntryDrawsOnlyWhatIsShown) {
