@@ -166,7 +166,7 @@ void ClearWinState() {
   if (Game.FunMode == 1) SlotSpin.WildPicks = 0;
   SlotEffects.WildOverlayAlpha = 0;
   if (Game.GameMode == kPaidSpinsMode || Game.Level > 2)
-    for (auto& flag : SlotLines.WildCellFlags) flag = 0;
+    for (bool& flag : SlotLines.WildCellFlags) flag = false;
 }
 
 void DrawHighlightAnimation(const HighlightAnimation& a, int32_t width, int32_t height) {

@@ -36,7 +36,7 @@ void ToggleFunMode() {
     // Leaving the placing ends it without a spin; nothing was charged yet.
     if (GameState == kStatePlacingWilds) {
       SlotSpin.WildPicks = 0;
-      for (auto& flag : SlotLines.WildCellFlags) flag = 0;
+      for (bool& flag : SlotLines.WildCellFlags) flag = false;
       SlotEffects.SymbolAnimations.clear();
     }
     Game.FunMode = 0;
@@ -81,8 +81,8 @@ int32_t UpdateCellHover() {
     const float y =
         static_cast<float>(ReelCellY(cell) - ReelWindowBox.OffsetY);
     if (!(x < mx && mx < x + kPickBoxWidth && y < my && my < y + kPickBoxHeight)) continue;
-    if (SlotLines.WildCellFlags[cell] != 0) continue;
-    SlotLines.WildCellFlags[cell] = 1;
+    if (SlotLines.WildCellFlags[cell]) continue;
+    SlotLines.WildCellFlags[cell] = true;
     ++SlotSpin.WildPicks;
     break;
   }
@@ -91,7 +91,7 @@ int32_t UpdateCellHover() {
   SlotEffects.SymbolAnimations.clear();
   const int32_t now = HighlightStartTime;
   for (int32_t cell = 0; cell < kCellCount; ++cell) {
-    if (SlotLines.WildCellFlags[cell] != 1) continue;
+    if (!SlotLines.WildCellFlags[cell]) continue;
     AddSymbolAnimation(now, 25, 5, 40, kWildGraphic, ReelCellX(cell),
                        ReelCellY(cell));
   }
@@ -101,8 +101,8 @@ int32_t UpdateCellHover() {
 bool WildPicksComplete() {
   if (SlotSpin.WildPicks >= 3) return true;
   if (GameState != kStatePlacingWilds) return false;
-  for (int32_t flag : SlotLines.WildCellFlags)
-    if (flag == 0) return false;
+  for (bool flag : SlotLines.WildCellFlags)
+    if (!flag) return false;
   return true;
 }
 

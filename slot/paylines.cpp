@@ -144,7 +144,7 @@ void InitPaylines() {
     line.PaylineIndex = n;
     for (int c = 0; c < 3; ++c) line.LineColour[c] = kLineColours[n][c];
     for (int p = 0; p < 5; ++p) line.LineCells[p] = kPaylineCells[n][p];
-    line.RunFlags[0] = 0;
+    line.RunFlags[0] = false;
     // Nothing is owed until the evaluation finds a run on the line.
     line.WinAdded = true;
     SlotLines.Paylines.InsertAfterCurrent(line);
@@ -224,18 +224,18 @@ void PayUnpaidLine(PaylineRecord& line) {
 
 int32_t IsWildCell(int32_t reel, int32_t row) {
   if (reel < 0 || reel >= kReelCount || row < 0 || row >= kRowsVisible) return 0;
-  return SlotLines.WildCellFlags[reel * 3 + row];
+  return SlotLines.WildCellFlags[reel * 3 + row] ? 1 : 0;
 }
 
 void EvaluatePaylines() {
   if (Game.FunMode == 1 || Game.GameMode == kFreeGamesMode)
     for (int c = 0; c < kCellCount; ++c)
-      if (SlotLines.WildCellFlags[c] == 1) SlotLines.SymbolGrid[c] = kWild;
+      if (SlotLines.WildCellFlags[c]) SlotLines.SymbolGrid[c] = kWild;
 
   if (Game.GameMode == kFreeGamesMode) {
     for (int c = 0; c < kCellCount; ++c) {
-      if (SlotLines.SymbolGrid[c] != kWild || SlotLines.WildCellFlags[c] != 0) continue;
-      SlotLines.WildCellFlags[c] = 1;
+      if (SlotLines.SymbolGrid[c] != kWild || SlotLines.WildCellFlags[c]) continue;
+      SlotLines.WildCellFlags[c] = true;
       AddFeatureAnimation(StampNow(), 25, 5, 40, kStuckWildGraphic, ReelCellX(c), ReelCellY(c));
     }
   }
@@ -274,12 +274,12 @@ void EvaluatePaylines() {
     for (int p = 0; p < run; ++p) {
       const int32_t cell = line.LineCells[p];
       AddSymbolAnimation(StampNow(), 25, 5, 40, SlotLines.SymbolGrid[cell], ReelCellX(cell), ReelCellY(cell));
-      line.RunFlags[p] = 1;
+      line.RunFlags[p] = true;
       line.WinUnshown = true;
     }
   }
 
-  SlotLines.Paylines.RemoveIf([](const PaylineRecord& line) { return line.RunFlags[0] == 0; });
+  SlotLines.Paylines.RemoveIf([](const PaylineRecord& line) { return !line.RunFlags[0]; });
 }
 
 }  // namespace zv

@@ -23,7 +23,7 @@ struct PaylineRecord {
   bool WinAdded = false;
   int32_t LineColour[3] = {};
   int32_t LineCells[5] = {};
-  int32_t RunFlags[5] = {};
+  bool RunFlags[5] = {};
 
   bool operator==(const PaylineRecord&) const = default;
 };

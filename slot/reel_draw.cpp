@@ -108,7 +108,7 @@ void DrawWildOverlay() {
   // Each cell shows the fade as far as its own share of this frame's step.
   int32_t alpha = SlotEffects.WildOverlayAlpha;
   for (int c = 0; c < kCellCount; ++c) {
-    if (SlotLines.WildCellFlags[c] != 1) continue;
+    if (!SlotLines.WildCellFlags[c]) continue;
     alpha = NextWildOverlayAlpha(alpha);
     SetSpriteClip(kWild, 0, 0, static_cast<float>(w), static_cast<float>(h));
     SetSpriteSize(kWild, static_cast<float>(w), static_cast<float>(h));
@@ -120,7 +120,7 @@ void DrawWildOverlay() {
 void StepWildOverlay() {
   if (!WildOverlayShown()) return;
   for (int c = 0; c < kCellCount; ++c)
-    if (SlotLines.WildCellFlags[c] == 1) SlotEffects.WildOverlayAlpha = NextWildOverlayAlpha(SlotEffects.WildOverlayAlpha);
+    if (SlotLines.WildCellFlags[c]) SlotEffects.WildOverlayAlpha = NextWildOverlayAlpha(SlotEffects.WildOverlayAlpha);
 }
 
 void CollectVisibleSymbols() {

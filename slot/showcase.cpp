@@ -38,7 +38,7 @@ void StepShowcase(WinPresentationPicture& picture) {
     SlotTimers.ShowcaseStepActive = true;
     if (Game.Lines >= 0 && static_cast<size_t>(Game.Lines) < SlotLines.Paylines.Size()) {
       SlotLines.Paylines.SetCurrent(Game.Lines);
-      for (int32_t& flag : SlotLines.Paylines.Current()->RunFlags) flag = 1;
+      for (bool& flag : SlotLines.Paylines.Current()->RunFlags) flag = true;
     }
     ++Game.Lines;
   }

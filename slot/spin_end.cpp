@@ -36,9 +36,9 @@ int32_t StampNow() {
 // Turns a cell wild for the level feature. A scatter under it no longer
 // counts; one that lay under a placed wild was never counted.
 void MakeFeatureWild(int32_t cell) {
-  if (SlotLines.SymbolGrid[cell] == kScatter && SlotLines.WildCellFlags[cell] == 0) --SlotLines.ScatterCount;
+  if (SlotLines.SymbolGrid[cell] == kScatter && !SlotLines.WildCellFlags[cell]) --SlotLines.ScatterCount;
   SlotLines.SymbolGrid[cell] = kWild;
-  SlotLines.WildCellFlags[cell] = 1;
+  SlotLines.WildCellFlags[cell] = true;
   EmitCellParticles(cell, 5000, 100, kFeatureSparkColour);
 }
 
@@ -56,7 +56,7 @@ void AddScatterLine(float weight, int32_t runWeight) {
   for (int32_t c = 0; c < kCellCount && n < 5; ++c) {
     if (SlotLines.SymbolGrid[c] != kScatter) continue;
     line.LineCells[n] = c;
-    line.RunFlags[n] = 1;
+    line.RunFlags[n] = true;
     ++n;
   }
   SlotLines.Paylines.InsertAfterCurrent(line);
@@ -156,7 +156,7 @@ int32_t ShowSpinResultTexts() {
     AddResultText(UiTexts.UiYouHave + "\r\n" + std::to_string(award) + "\r\n" +
                       UiTexts.UiFreeGamesWon,
                   kResultBacking);
-    for (auto& flag : SlotLines.WildCellFlags) flag = 0;
+    for (bool& flag : SlotLines.WildCellFlags) flag = false;
     Game.GameMode = kFreeGamesMode;
     Game.Level = 1;
     AnimateScatters(false);
@@ -182,7 +182,7 @@ void CheckFreeGamesEnd() {
   Game.Level = 1;
   Game.GameMode = kPaidSpinsMode;
   plat::StopSoundChannel(kFreeGamesMusic, SlotSpin.MusicChannel);
-  for (auto& flag : SlotLines.WildCellFlags) flag = 0;
+  for (bool& flag : SlotLines.WildCellFlags) flag = false;
 }
 
 }  // namespace zv

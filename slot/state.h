@@ -27,8 +27,8 @@ struct ReelSet {
 struct LineState {
   // Symbol on each cell after the last spin; cell = reel * 3 + row.
   int32_t SymbolGrid[kCellCount] = {};
-  // 1 on a cell holding a placed wild (fun-mode pick, level feature, sticky).
-  int32_t WildCellFlags[kCellCount] = {};
+  // Set on a cell holding a placed wild (fun-mode pick, level feature, sticky).
+  bool WildCellFlags[kCellCount] = {};
   // Scatters on the grid outside flagged cells.
   int32_t ScatterCount = 0;
   PaylineList Paylines;

@@ -35,14 +35,14 @@ void StepShownLine(PaylineRecord& line) {
   const int32_t colour = (line.LineColour[0] & 0xFF) | ((line.LineColour[1] & 0xFF) << 8) |
                          ((line.LineColour[2] & 0xFF) << 16);
   for (int k = 0; k < 5; ++k) {
-    if (line.RunFlags[k] != 1) continue;
+    if (!line.RunFlags[k]) continue;
     EmitCellParticles(line.LineCells[k], 5000, 1, colour);
   }
 }
 
 void DrawLineBorders(const PaylineRecord& line) {
   for (int k = 0; k < 5; ++k) {
-    if (line.RunFlags[k] != 1) continue;
+    if (!line.RunFlags[k]) continue;
     const int32_t cell = line.LineCells[k];
     DrawSprite(line.BorderGraphic,
                static_cast<float>(GetReelCellPosition(cell, 1, 0) - ReelWindowBox.OffsetX),
