@@ -7,8 +7,8 @@
 //   clock 16 ms a pass) on the idle main screen, and with the reels spinning
 //   (Space pressed again whenever they stand, a win taken with it).
 //
-// ZV_BENCH_SHOTS=<folder> writes the idle main screen, a line win and the
-// risk ladder there as PPM files, the same frames on every run, for
+// ZV_BENCH_SHOTS=<folder> writes the idle main screen, a line win, the risk
+// ladder, the paytable page and the prize draw there as PPM files, the same frames on every run, for
 // comparing what two builds draw pixel for pixel.
 #include <benchmark/benchmark.h>
 
@@ -27,6 +27,7 @@
 #include "render/sprite.h"
 #include "shell/base/assets.h"
 #include "shell/base/game_record.h"
+#include "shell/base/main_controls.h"
 #include "shell/loop.h"
 #include "slot/paylines.h"
 #include "slot/risk_ladder.h"
@@ -169,6 +170,30 @@ void WriteShots(zv::GameHarness& g, const std::string& folder) {
   WriteShot(folder, "ladder");
   Press(g, plat::KeySpace);  // takes it
   for (int i = 0; i < 100; ++i) g.Frame();
+  // The two screens of large pictures: the paytable page, and the prize draw
+  // waiting and some way into its run.
+  if (Game.PendingWin > 0) Press(g, plat::KeySpace);
+  for (int i = 0; i < 200; ++i) g.Frame();
+  QueueControlEvent(kPaytableControl);
+  for (int i = 0; i < 10; ++i) g.Frame();
+  WriteShot(folder, "paytable");
+  QueueControlEvent(kBackControl);
+  for (int i = 0; i < 10; ++i) g.Frame();
+  Game.DrawAvailable = 1;
+  QueueControlEvent(kMinigameControl);
+  for (int i = 0; i < 10; ++i) g.Frame();
+  WriteShot(folder, "prize_draw");
+  Press(g, plat::KeySpace);
+  for (int i = 0; i < 40; ++i) g.Frame();
+  WriteShot(folder, "prize_draw_running");
+  for (int i = 0; i < 2000 && GameState != kStatePrizeWon; ++i) g.Frame();
+  WriteShot(folder, "prize_draw_shown");
+  // Back to the reels: the prize taken, then a spin run out and its win taken.
+  Press(g, plat::KeySpace);
+  Press(g, plat::KeySpace);
+  for (int i = 0; i < 600 && GameState == kStateSpinning; ++i) g.Frame();
+  if (Game.PendingWin > 0) Press(g, plat::KeySpace);
+  for (int i = 0; i < 200; ++i) g.Frame();
 }
 
 void BM_GameIdle(benchmark::State& state) {

@@ -34,19 +34,29 @@ struct Texture {
   int width = 0, height = 0;
   // Decoded, in the ARGB8888 words SDL's textures take, until the SDL texture
   // is made from them; then only kept when there is no file to read again.
+  // A JPEG is only checked when it loads and decoded when first drawn: many
+  // are large pictures of screens seldom or never opened.
   std::vector<uint8_t> argb;
   SDL_Texture* sdl = nullptr;
+  uint64_t lastDrawn = 0;  // the frame
   // The part of the picture `sdl` holds: on the software renderer a picture
   // with wholly transparent margins keeps only what lies inside them (the
   // ladder's steps are a small lit strip on a picture of the whole ladder).
   SDL_Rect kept{0, 0, 0, 0};
-  bool opaque = false;  // every pixel's alpha is 255
+  bool opaque = false;  // every pixel's alpha is 255, known once decoded
   // Where the picture is read again when a later screen must make it anew,
-  // and what a failure there says; without a file, the encoded picture it
-  // was decoded from, a tenth of the pixels' size or less.
+  // and what a failure there says; the encoded picture it was decoded from
+  // (a tenth of the pixels' size or less) when there is no file, or when it
+  // has not been drawn yet: then its first drawing needs no file.
   std::string file, failureText;
   std::vector<uint8_t> encoded;
 };
+
+// On the software renderer SDL's texture is the picture's pixels in this
+// process's memory. One made from encoded bytes kept here and not drawn for
+// this many frames (some five seconds) is given back, and made again when
+// next drawn.
+constexpr uint64_t kGiveBackFrames = 300;
 
 bool AllOpaque(const std::vector<uint8_t>& argb) {
   for (size_t i = 3; i < argb.size(); i += 4)
@@ -58,6 +68,7 @@ std::map<TextureId, Texture> g_textures;
 std::map<QuadId, QuadRecord> g_quads;
 TextureId g_nextTexture = 1;
 QuadId g_nextQuad = 1;
+uint64_t g_frame = 0;  // scenes begun
 std::function<void(const DrawnQuad&)> g_drawHook;
 
 struct Screen {
@@ -83,8 +94,9 @@ std::function<void(const std::string&)> g_remakeFailure;
 bool Reload(Texture& t) {
   Image img;
   std::vector<uint8_t> bytes;
-  const std::vector<uint8_t>& from = t.file.empty() ? t.encoded : bytes;
-  if ((t.file.empty() || ReadFile(t.file, bytes)) &&
+  const bool kept = !t.encoded.empty() || t.file.empty();
+  const std::vector<uint8_t>& from = kept ? t.encoded : bytes;
+  if ((kept || ReadFile(t.file, bytes)) &&
       DecodeImage(from.data(), from.size(), img, PixelOrder::Bgra) && img.width == t.width &&
       img.height == t.height) {
     t.argb = std::move(img.rgba);
@@ -166,8 +178,12 @@ Texture* OnScreen(TextureId id) {
   auto it = g_textures.find(id);
   if (it == g_textures.end() || !g_screen.renderer) return nullptr;
   Texture& t = it->second;
+  t.lastDrawn = g_frame;
   if (!t.sdl) {
-    if (t.argb.empty() && !Reload(t)) return nullptr;
+    if (t.argb.empty()) {
+      if (!Reload(t)) return nullptr;
+      t.opaque = AllOpaque(t.argb);
+    }
     // Opaque pictures in the back buffer's own format are copied and faded by
     // SDL's plain and SIMD blitters; the others in the format of its fast
     // per-pixel blending.
@@ -185,7 +201,7 @@ Texture* OnScreen(TextureId id) {
 }
 
 TextureId AddTexture(Image&& image) {
-  TextureId id = g_nextTexture++;
+  const TextureId id = g_nextTexture++;
   Texture& t = g_textures[id];
   t.width = image.width;
   t.height = image.height;
@@ -327,7 +343,6 @@ struct CacheEntry {
 };
 std::map<CacheKey, CacheEntry> g_cache;
 std::map<CacheKey, uint64_t> g_seen;  // drawn, not cached yet: the last frame
-uint64_t g_frame = 0;
 constexpr size_t kMaxCacheEntries = 4096;
 constexpr int kMaxCachedSide = 1024;
 
@@ -449,6 +464,18 @@ void ClearIfPending() {
   SDL_RenderClear(g_screen.renderer);
 }
 
+// Gives back the software renderer's copies of the pictures not drawn
+// lately that can be made again without reading their file.
+void GiveBackUndrawn() {
+  if (!g_screen.software || g_frame % 60 != 0) return;
+  for (auto& [id, t] : g_textures) {
+    if (t.sdl && !t.encoded.empty() && t.lastDrawn + kGiveBackFrames < g_frame) {
+      SDL_DestroyTexture(t.sdl);
+      t.sdl = nullptr;
+    }
+  }
+}
+
 void DropSdlTextures() {
   DropCache();
   DropScratch();
@@ -506,10 +533,17 @@ TextureId CreateTexture(const Image& image) {
 }
 
 TextureId LoadTextureFromMemory(const void* data, size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  if (IsJpeg(data, size)) {
+    Image checked;
+    if (!CheckJpeg(data, size, checked.width, checked.height)) return 0;
+    const TextureId id = AddTexture(std::move(checked));
+    g_textures[id].encoded.assign(bytes, bytes + size);
+    return id;
+  }
   Image img;
   if (!DecodeImage(data, size, img, PixelOrder::Bgra)) return 0;
   const TextureId id = AddTexture(std::move(img));
-  const auto* bytes = static_cast<const uint8_t*>(data);
   g_textures[id].encoded.assign(bytes, bytes + size);
   OnScreen(id);  // made now while a screen is open, so the pixels go at once
   return id;
@@ -524,11 +558,14 @@ TextureId LoadTextureFile(const std::string& path) {
 void SetTextureSource(TextureId tex, const std::string& file, const std::string& failureText) {
   auto it = g_textures.find(tex);
   if (it == g_textures.end()) return;
-  it->second.file = file;
-  it->second.failureText = failureText;
-  std::vector<uint8_t>().swap(it->second.encoded);  // the file holds them
+  Texture& t = it->second;
+  t.file = file;
+  t.failureText = failureText;
+  // A picture not decoded yet keeps its bytes for its first drawing.
+  if (t.argb.empty() && !t.sdl) return;
+  std::vector<uint8_t>().swap(t.encoded);  // the file holds them
   // Made now while a screen is open, so the decoded pixels go at once.
-  if (OnScreen(tex)) DropPixelsIfRemakeable(it->second);
+  if (OnScreen(tex)) DropPixelsIfRemakeable(t);
 }
 
 void SetTextureRemakeFailure(std::function<void(const std::string& failureText)> handler) {
@@ -538,6 +575,11 @@ void SetTextureRemakeFailure(std::function<void(const std::string& failureText)>
 bool TextureKeepsPixels(TextureId tex) {
   auto it = g_textures.find(tex);
   return it != g_textures.end() && !it->second.argb.empty();
+}
+
+bool TextureOnScreen(TextureId tex) {
+  auto it = g_textures.find(tex);
+  return it != g_textures.end() && it->second.sdl != nullptr;
 }
 
 void FreeTexture(TextureId tex) {
@@ -798,6 +840,7 @@ void BeginScene() {
   if (!g_screen.renderer) return;
   ++g_frame;
   AgeCache();
+  GiveBackUndrawn();
   SDL_SetRenderTarget(g_screen.renderer, g_screen.target);
   g_clearPending = true;
 }

@@ -23,6 +23,10 @@ struct Image {
 };
 // PNG, JPEG or BMP, told apart by their signatures.
 bool DecodeImage(const void* data, size_t size, Image& out, PixelOrder order = PixelOrder::Rgba);
+bool IsJpeg(const void* data, size_t size);
+// Reads a JPEG through as DecodeImage would, refusing what it refuses, but
+// keeps no pixels (it decodes at an eighth of the size); gives the size.
+bool CheckJpeg(const void* data, size_t size, int& width, int& height);
 
 TextureId LoadTextureFromMemory(const void* data, size_t size);
 TextureId LoadTextureFile(const std::string& path);
@@ -39,6 +43,10 @@ void SetTextureSource(TextureId tex, const std::string& file, const std::string&
 void SetTextureRemakeFailure(std::function<void(const std::string& failureText)> handler);
 // Whether the texture still holds its decoded pixels.
 bool TextureKeepsPixels(TextureId tex);
+// Whether the screen holds its own texture made from it. A JPEG's is made
+// when it is first drawn; on the software renderer, one made from bytes the
+// texture keeps goes again when it has not been drawn for some frames.
+bool TextureOnScreen(TextureId tex);
 int GetTextureWidth(TextureId tex);
 int GetTextureHeight(TextureId tex);
 

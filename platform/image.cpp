@@ -98,7 +98,12 @@ void JpegProgress(j_common_ptr cinfo) {
     JpegFail(cinfo);
 }
 
-bool DecodeJpeg(const void* data, size_t size, Image& out, PixelOrder order) {
+// With `checkOnly`, decoded at an eighth of its size into one row that is
+// written over and over: libjpeg still reads and checks all of the coded data
+// (every coefficient is Huffman-decoded; only the inverse transform shrinks),
+// so a picture refused in full is refused so too. `out` then gets the
+// picture's size and no pixels.
+bool DecodeJpeg(const void* data, size_t size, Image& out, PixelOrder order, bool checkOnly) {
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.mgr);
@@ -124,18 +129,25 @@ bool DecodeJpeg(const void* data, size_t size, Image& out, PixelOrder order) {
   }
   cinfo.out_color_space = order == PixelOrder::Bgra ? JCS_EXT_BGRA : JCS_EXT_RGBA;
   cinfo.dct_method = JDCT_ISLOW;
+  if (checkOnly) {
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 8;
+  }
   jpeg_start_decompress(&cinfo);
   size_t stride = static_cast<size_t>(cinfo.output_width) * 4;
-  rows->resize(stride * cinfo.output_height);
+  rows->resize(stride * (checkOnly ? 1 : cinfo.output_height));
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = rows->data() + stride * cinfo.output_scanline;
+    JSAMPROW row = rows->data() + (checkOnly ? 0 : stride * cinfo.output_scanline);
     jpeg_read_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_decompress(&cinfo);
-  out.width = static_cast<int>(cinfo.output_width);
-  out.height = static_cast<int>(cinfo.output_height);
+  out.width = static_cast<int>(cinfo.image_width);
+  out.height = static_cast<int>(cinfo.image_height);
   jpeg_destroy_decompress(&cinfo);
-  out.rgba = std::move(*rows);
+  if (checkOnly)
+    out.rgba.clear();
+  else
+    out.rgba = std::move(*rows);
   delete rows;
   return true;
 }
@@ -219,9 +231,22 @@ bool DecodeImage(const void* data, size_t size, Image& out, PixelOrder order) {
   out.order = order;
   const uint8_t* p = static_cast<const uint8_t*>(data);
   if (p[0] == 0x89 && p[1] == 'P' && p[2] == 'N' && p[3] == 'G') return DecodePng(data, size, out, order);
-  if (p[0] == 0xFF && p[1] == 0xD8) return DecodeJpeg(data, size, out, order);
+  if (p[0] == 0xFF && p[1] == 0xD8) return DecodeJpeg(data, size, out, order, false);
   if (p[0] == 'B' && p[1] == 'M') return DecodeBmp(data, size, out, order);
   return false;
+}
+
+bool IsJpeg(const void* data, size_t size) {
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  return data && size >= 4 && p[0] == 0xFF && p[1] == 0xD8;
+}
+
+bool CheckJpeg(const void* data, size_t size, int& width, int& height) {
+  Image img;
+  if (!IsJpeg(data, size) || !DecodeJpeg(data, size, img, PixelOrder::Bgra, true)) return false;
+  width = img.width;
+  height = img.height;
+  return true;
 }
 
 }  // namespace plat

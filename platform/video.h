@@ -1,10 +1,11 @@
 #pragma once
-// Numbered videos decoded with libavformat/libavcodec and shown in an
-// application window. Playback is silent and runs on the caller's thread:
+// Numbered videos decoded with libavformat/libavcodec (opened at run time,
+// only while a video is open) and shown in an application window. Playback is silent and runs on the caller's thread:
 // UpdateVideos shows the picture due by the millisecond clock, so a wait loop
 // that calls it keeps the video moving.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -31,5 +32,9 @@ int VideoFramesShown(int32_t number);
 void StopVideoPlayback(int32_t number);
 void FreeVideo(int32_t number);
 void FreeAllVideos();
+
+// The libraries' sonames to open in place of the ones built against (empty:
+// those again), so a test can have them missing.
+void SetVideoLibrariesForTests(std::vector<std::string> sonames);
 
 }  // namespace plat

@@ -131,39 +131,7 @@ TEST(PngDecoding, PixelsAndAlphaSurviveTheRoundTrip) {
   EXPECT_FALSE(DecodeImage(file.data(), file.size(), img));
 }
 
-// A w x h JPEG whose every row is `row` (grey or RGB by its length);
-// progressive with the given scans.
-std::vector<uint8_t> JpegOfRows(int w, int h, std::vector<uint8_t> row,
-                                const std::vector<jpeg_scan_info>& scans = {}) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long outSize = 0;
-  jpeg_mem_dest(&c, &out, &outSize);
-  const bool grey = row.size() == static_cast<size_t>(w);
-  c.image_width = static_cast<JDIMENSION>(w);
-  c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = grey ? 1 : 3;
-  c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  if (!scans.empty()) {
-    c.scan_info = scans.data();
-    c.num_scans = static_cast<int>(scans.size());
-  }
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::vector<uint8_t> file(out, out + outSize);
-  std::free(out);
-  return file;
-}
+using zv::test::JpegOfRows;
 
 // A grey JPEG of w x h, every pixel `grey`; progressive with the given scans.
 std::vector<uint8_t> Jpeg(int w, int h, uint8_t grey = 200, const std::vector<jpeg_scan_info>& scans = {}) {
@@ -240,6 +208,9 @@ TEST(JpegDecoding, ProgressiveScansAreBoundedByThePixelsTheyPassOver) {
   // passes over the largest picture.
   std::vector<uint8_t> large = Jpeg(640, 640, 90, longest);
   EXPECT_FALSE(DecodeImage(large.data(), large.size(), img));
+  int w = 0, h = 0;
+  EXPECT_TRUE(CheckJpeg(small.data(), small.size(), w, h));
+  EXPECT_FALSE(CheckJpeg(large.data(), large.size(), w, h)) << "checked at an eighth, the same passes";
 }
 
 // Where `what` first stands in the file, 0 when nowhere.
@@ -282,7 +253,11 @@ TEST(PictureDecoding, CutOrDamagedPictureDataFails) {
       {"PNG with a damaged byte of picture data", pngDamaged},
       {"PNG whose text chunk claims more bytes than the file has", pngLongText},
   };
-  for (const auto& c : cases) EXPECT_FALSE(DecodeImage(c.file.data(), c.file.size(), img)) << c.what;
+  for (const auto& c : cases) {
+    EXPECT_FALSE(DecodeImage(c.file.data(), c.file.size(), img)) << c.what;
+    int w = 0, h = 0;
+    EXPECT_FALSE(CheckJpeg(c.file.data(), c.file.size(), w, h)) << c.what << ", checked at an eighth";
+  }
 }
 
 TEST(PictureDecoding, SizesBeyondTheCapAreRefusedFromTheHeader) {
@@ -306,6 +281,9 @@ TEST(PictureDecoding, SizesBeyondTheCapAreRefusedFromTheHeader) {
   for (const Case& c : cases) {
     Image img;
     EXPECT_EQ(DecodeImage(c.file.data(), c.file.size(), img), c.decodes) << c.what;
+    int w = 0, h = 0;
+    if (IsJpeg(c.file.data(), c.file.size()))
+      EXPECT_EQ(CheckJpeg(c.file.data(), c.file.size(), w, h), c.decodes) << c.what << ", checked";
   }
 }
 
@@ -386,6 +364,21 @@ TEST(Quads, CornersTakeTheirOrderDepthAndAlpha) {
   FreeQuad(q);
   EXPECT_EQ(FindQuad(q), nullptr);
   FreeTexture(t);
+}
+
+// The check reads the picture's whole size from a picture of any size, also
+// one that is no multiple of eight, and takes only JPEGs.
+TEST(JpegDecoding, TheCheckGivesTheFullSizeAndTakesOnlyJpegs) {
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{13, 7}, std::pair{1013, 500}}) {
+    const std::vector<uint8_t> file = ColourJpeg(w, h);
+    int gotW = 0, gotH = 0;
+    ASSERT_TRUE(CheckJpeg(file.data(), file.size(), gotW, gotH)) << w << " x " << h;
+    EXPECT_EQ(gotW, w);
+    EXPECT_EQ(gotH, h);
+  }
+  const std::vector<uint8_t> png = Png(4, 4);
+  int w = 0, h = 0;
+  EXPECT_FALSE(CheckJpeg(png.data(), png.size(), w, h));
 }
 
 }  // namespace

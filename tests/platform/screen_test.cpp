@@ -262,6 +262,63 @@ TEST_F(ScreenTest, PicturesFromFileBytesComeBackAfterTheScreenIsReopened) {
   FreeTexture(t);
 }
 
+// A JPEG is only checked when it loads and decoded when it is first drawn;
+// on the software renderer its texture goes when it has not been drawn for a
+// while, and the picture drawn again from the kept bytes is the same.
+TEST_F(ScreenTest, AJpegIsMadeWhenDrawnAndAgainAfterItWasGivenBack) {
+  std::vector<uint8_t> row(32 * 3);
+  for (size_t x = 0; x < 32; ++x) {
+    row[x * 3] = static_cast<uint8_t>(x * 8);
+    row[x * 3 + 1] = static_cast<uint8_t>(255 - x * 8);
+    row[x * 3 + 2] = 90;
+  }
+  const std::vector<uint8_t> jpeg = zv::test::JpegOfRows(32, 16, row);
+  Image decoded;
+  ASSERT_TRUE(DecodeImage(jpeg.data(), jpeg.size(), decoded));
+  const TextureId t = LoadTextureFromMemory(jpeg.data(), jpeg.size());
+  ASSERT_NE(t, 0);
+  EXPECT_EQ(GetTextureWidth(t), 32);
+  EXPECT_EQ(GetTextureHeight(t), 16);
+  EXPECT_FALSE(TextureKeepsPixels(t));
+  EXPECT_FALSE(TextureOnScreen(t)) << "not drawn yet";
+  auto drawn = [&] {
+    BeginScene();
+    QuadId q = CreateQuad(t);
+    SetQuadCorners(q, 0, 0, 1, 32, 0, 1, 32, 16, 1, 0, 16, 1);
+    DrawQuad(q, 0, 0, 255);
+    FreeQuad(q);
+    Image shot;
+    EXPECT_TRUE(ReadScreen(shot));
+    PresentScreen();
+    return shot;
+  };
+  // Where the picture lies, the screen shows the decoded pixels exactly.
+  auto sameAsDecoded = [&](const Image& shot) {
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 32; ++x)
+        for (int k = 0; k < 3; ++k) {
+          const size_t at = (static_cast<size_t>(y) * shot.width + x) * 4 + k;
+          if (shot.rgba[at] != decoded.rgba[(static_cast<size_t>(y) * 32 + x) * 4 + k]) return false;
+        }
+    return true;
+  };
+  const Image first = drawn();
+  EXPECT_TRUE(TextureOnScreen(t));
+  EXPECT_FALSE(TextureKeepsPixels(t));
+  EXPECT_TRUE(sameAsDecoded(first));
+  int frames = 0;
+  for (; frames < 2000 && TextureOnScreen(t); ++frames) {
+    BeginScene();
+    PresentScreen();
+  }
+  EXPECT_FALSE(TextureOnScreen(t)) << "given back after " << frames << " frames without it";
+  EXPECT_GT(frames, 60) << "kept while it is drawn now and then";
+  const Image again = drawn();
+  EXPECT_TRUE(TextureOnScreen(t));
+  EXPECT_TRUE(again.rgba == first.rgba);
+  FreeTexture(t);
+}
+
 TEST_F(ScreenTest, TexturesComeBackAfterTheScreenIsReopened) {
   CloseScreen();
   ASSERT_TRUE(OpenScreen(0, 128, 64));

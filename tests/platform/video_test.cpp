@@ -104,6 +104,48 @@ TEST_F(VideoTest, PlaysByTheClockHoldsItsLastPictureAndGivesTheWindowBack) {
   StopVideoPlayback(22);
 }
 
+// The decoding libraries are opened at run time: without one of them (or
+// with one that lacks a function) no video loads, as for a file that is no
+// video, and with them back the same file loads again.
+TEST_F(VideoTest, WithoutItsLibrariesNoVideoLoads) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> sonames;
+  } cases[] = {
+      {"a library missing", {"libzv-no-such-codec.so.1"}},
+      {"a library without the functions", {"libc.so.6"}},
+  };
+  for (const Case& c : cases) {
+    SetVideoLibrariesForTests(c.sonames);
+    EXPECT_FALSE(LoadVideoFile(22, intro)) << c.name;
+    EXPECT_FALSE(IsVideoValid(22)) << c.name;
+  }
+  SetVideoLibrariesForTests({});
+  EXPECT_TRUE(LoadVideoFile(22, intro));
+}
+
+// Stopped, a video lets go of its file and decoder; played again it opens
+// them anew, and a file gone by then means no playing.
+TEST_F(VideoTest, AStoppedVideoPlaysAgainFromItsFileWhileItIsThere) {
+  const std::string copy = dir + "/Intro.mpg";
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadFile(intro, bytes));
+  ASSERT_TRUE(WriteFile(copy, bytes.data(), bytes.size()));
+  ASSERT_TRUE(OpenAppWindow(5, 0, 0, 400, 200, "Zorvane", WindowBorderless));
+  ASSERT_TRUE(LoadVideoFile(22, copy));
+  ASSERT_TRUE(PlayVideoInWindow(22, 5));
+  StopVideoPlayback(22);
+  ASSERT_TRUE(PlayVideoInWindow(22, 5));
+  now += 1000;
+  UpdateVideos();
+  EXPECT_GT(VideoFramesShown(22), 1);
+  StopVideoPlayback(22);
+  ASSERT_EQ(::unlink(copy.c_str()), 0);
+  EXPECT_TRUE(IsVideoValid(22));
+  EXPECT_FALSE(PlayVideoInWindow(22, 5));
+  EXPECT_FALSE(IsVideoPlaying(22));
+}
+
 // A stream may change its picture size after the first picture; each picture
 // is scaled to the size the playback was set up with (the first), so the
 // window's picture buffer is never written past its end.

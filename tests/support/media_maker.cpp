@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -34,6 +35,38 @@ std::vector<uint8_t> PngOf(int w, int h, const std::vector<uint8_t>& pixels, boo
 
 std::vector<uint8_t> FlatPng(int w, int h, uint8_t grey) {
   return PngOf(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, grey));
+}
+
+std::vector<uint8_t> JpegOfRows(int w, int h, std::vector<uint8_t> row,
+                                const std::vector<jpeg_scan_info>& scans) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  jpeg_mem_dest(&c, &out, &outSize);
+  const bool grey = row.size() == static_cast<size_t>(w);
+  c.image_width = static_cast<JDIMENSION>(w);
+  c.image_height = static_cast<JDIMENSION>(h);
+  c.input_components = grey ? 1 : 3;
+  c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 100, TRUE);
+  if (!scans.empty()) {
+    c.scan_info = scans.data();
+    c.num_scans = static_cast<int>(scans.size());
+  }
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::vector<uint8_t> file(out, out + outSize);
+  std::free(out);
+  return file;
 }
 
 std::vector<uint8_t> MpegVideo(const std::vector<VideoPart>& parts) {

@@ -3,7 +3,10 @@
 // data is made with: large flat pictures, videos whose picture size changes,
 // sounds whose header lies about their rate or length.
 #include <cstdint>
+#include <cstdio>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace zv::test {
 
@@ -11,6 +14,10 @@ namespace zv::test {
 std::vector<uint8_t> PngOf(int w, int h, const std::vector<uint8_t>& pixels, bool grey = false);
 // A w x h PNG of one grey: a small file that decodes to w x h x 4 bytes.
 std::vector<uint8_t> FlatPng(int w, int h, uint8_t grey = 0x40);
+// A w x h JPEG at quality 100 whose every row is `row` (grey or RGB by its
+// length); progressive with the given scans.
+std::vector<uint8_t> JpegOfRows(int w, int h, std::vector<uint8_t> row,
+                                const std::vector<jpeg_scan_info>& scans = {});
 
 struct VideoPart {
   int width, height, frames;

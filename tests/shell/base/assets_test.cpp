@@ -275,6 +275,85 @@ TEST_F(AssetsTest, APictureALaterScreenNeedsIsReadAgainOrEndsWithItsText) {
   ClosePlatformServices();
 }
 
+// A JPEG is decoded only when first drawn, but its picture data is read
+// through at load: damaged data still ends the load there, with the first
+// damaged file's text.
+TEST_F(AssetsTest, ADamagedJpegEndsTheLoadWithItsRowsText) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The file's bytes with an end marker in the middle of its picture data,
+  // and cut off there.
+  auto damaged = [](const char* file, bool cut) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(plat::ReadFile(file, bytes)) << file;
+    size_t scan = 0;
+    for (size_t i = 2; i + 1 < bytes.size() && !scan; ++i)
+      if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) scan = i;
+    const size_t middle = scan + (bytes.size() - scan) / 2;
+    if (cut) {
+      bytes.resize(middle);
+    } else {
+      bytes[middle] = 0xFF;
+      bytes[middle + 1] = 0xD9;
+    }
+    return bytes;
+  };
+  struct Case {
+    std::vector<const char*> damagedFiles;
+    bool cut;
+    const char* box;
+  } cases[] = {
+      {{"Gfx/rahmen_innen.jpg"}, true, "Fehler beim laden von Grafiken a2!\n"},
+      {{"Gfx/punktetabelle.jpg"}, false, "Fehler beim laden von Grafiken 16!\n"},
+      {{"Gfx/minigame/minigame9.jpg", "Gfx/minigame/minigame5.jpg"}, false,
+       "Fehler beim laden von Grafiken d6!\n"},
+      {{"Gfx/minigame/minigame12.jpg"}, true, "Fehler beim laden von Grafiken d12!\n"},
+  };
+  for (const Case& c : cases) {
+    DataMirror data({});
+    plat::SetDataRoot(data.Root());  // the mirror's links are replaced, not the files
+    for (const char* file : c.damagedFiles) data.Put(file, damaged(file, c.cut));
+    EXPECT_EXIT(
+        {
+          PrintBoxes();
+          LoadFonts();
+          LoadGraphics();
+          std::fprintf(stderr, "no fatal exit\n");
+          std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), std::string("Fehler: ") + c.box)
+        << c.damagedFiles[0];
+  }
+}
+
+// A JPEG keeps its file's bytes until it is drawn, so a screen first opened
+// after its file is gone still shows it, pixel for pixel as decoded.
+TEST_F(AssetsTest, AJpegNotDrawnYetNeedsNoFileToBeDrawn) {
+  DataMirror data({});
+  plat::SetDataRoot(data.Root());
+  ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ASSERT_TRUE(StartPlatformServices());
+  ASSERT_TRUE(plat::OpenAppWindow(0, 0, 0, 64, 64, "assets", plat::WindowHidden));
+  ASSERT_TRUE(plat::OpenScreen(0, 64, 64));
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadFile("Gfx/minigame/minigame3.jpg", bytes));
+  plat::Image decoded;
+  ASSERT_TRUE(plat::DecodeImage(bytes.data(), bytes.size(), decoded));
+  LoadGraphicOrDie(66, "Gfx/minigame/minigame3.jpg", "Fehler beim laden von Grafiken d4!");
+  fs::remove(fs::path(data.Root()) / "Gfx/minigame/minigame3.jpg");
+  plat::BeginScene();
+  DrawSprite(66, 0, 0, 255);
+  plat::Image shot;
+  ASSERT_TRUE(plat::ReadScreen(shot));
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(shot.rgba[(static_cast<size_t>(y) * 64 + x) * 4 + k],
+                  decoded.rgba[(static_cast<size_t>(y) * decoded.width + x) * 4 + k])
+            << x << ", " << y;
+  plat::CloseScreen();
+  ClosePlatformServices();
+}
+
 TEST_F(AssetsTest, TheOtherLanguagesPaytableIsNotNeeded) {
   DataMirror data({"Gfx/punktetabelle2.jpg"});
   plat::SetDataRoot(data.Root());
