@@ -777,28 +777,36 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
 
 void SetDrawHook(std::function<void(const DrawnQuad&)> hook) { g_drawHook = std::move(hook); }
 
-bool OpenScreen(int windowNumber, int width, int height) {
-  CloseScreen();
-  SDL_Window* w = internal::WindowHandle(windowNumber);
-  if (!w || width <= 0 || height <= 0) return false;
-  // A driver named in SDL_RENDER_DRIVER is taken as named. The first screen
-  // does not wait for the child: while it is still asking, that screen (the
-  // small loading window, drawn once) takes the software renderer, and the
-  // answer decides for the screens after it.
+namespace internal {
+
+// A driver named in SDL_RENDER_DRIVER is taken as named. Without `wait`, a
+// window asking while the child still asks takes the software renderer (the
+// small loading window, drawn once), and the answer decides for the windows
+// after it.
+SDL_Renderer* CreateRendererFor(SDL_Window* w, Uint32 flags, bool wait) {
   const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
   ProbeAnswer probe = ProbeAnswer::Other;
-  if (!named) probe = AskProbe(g_probe.screensAsked++ > 0);
+  if (!named) probe = AskProbe(wait);
   ReapProbe(false);
   SDL_Renderer* r = nullptr;
-  if (probe == ProbeAnswer::Other)
-    r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (probe == ProbeAnswer::Other) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | flags);
   // Without the child's answer (or with a real one) the renderer is asked
   // itself; an OpenGL renderer has its driver loaded by now anyway.
   if (r && !named && IsProcessorOpenGl(OpenGlRendererName(r).c_str())) {
     SDL_DestroyRenderer(r);
     r = nullptr;
   }
-  if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | flags);
+  return r;
+}
+
+}  // namespace internal
+
+bool OpenScreen(int windowNumber, int width, int height) {
+  CloseScreen();
+  SDL_Window* w = internal::WindowHandle(windowNumber);
+  if (!w || width <= 0 || height <= 0) return false;
+  SDL_Renderer* r = internal::CreateRendererFor(w, SDL_RENDERER_TARGETTEXTURE, g_probe.screensAsked++ > 0);
   if (!r) return false;
   const Uint32 format = BackBufferFormat(r, w);
   SDL_Texture* target = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, width, height);

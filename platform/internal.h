@@ -19,6 +19,10 @@ int WidgetWindowEvent(const SDL_Event& e, int& window, int& object);
 // Asks a child process which renderer the screen would get, before SDL
 // starts in this one (gfx.cpp).
 void StartRendererProbe();
+// The renderer for a window: accelerated unless that is OpenGL drawn on the
+// processor (as the probe answered; `wait` for its answer) or SDL_RENDER_DRIVER
+// names another; else SDL's software renderer (gfx.cpp).
+SDL_Renderer* CreateRendererFor(SDL_Window* w, Uint32 flags, bool wait);
 // The menu's text textures belong to a renderer that is going away.
 void ForgetMenuTextures();
 // A character typed (Windows-1252), for the keyboard's character read.

@@ -313,8 +313,10 @@ bool PlayVideoInWindow(int32_t number, int windowNumber) {
   int wx = 0, wy = 0, ww = 0, wh = 0;
   SDL_GetWindowPosition(w, &wx, &wy);
   SDL_GetWindowSize(w, &ww, &wh);
-  v->renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
-  if (!v->renderer) v->renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+  // Chosen as the game screen's is: OpenGL on the processor would leave its
+  // driver (some 50 MiB) in the process for good. The intro waits for the
+  // probe's answer, which comes within its first frames.
+  v->renderer = internal::CreateRendererFor(w, 0, true);
   if (!v->renderer) return false;
   SDL_SetWindowSize(w, ww, wh);
   SDL_SetWindowPosition(w, wx, wy);
