@@ -75,7 +75,7 @@ bool FitsLimit(uint64_t frames, long rate, int channels) {
   return decoded <= kMaxSoundBytes && converted <= kMaxSoundBytes;
 }
 
-// Ogg Vorbis to 16-bit signed PCM, read in pieces of at most 4096 bytes.
+// Ogg Vorbis to 16-bit signed PCM.
 // Refused before any sample is decoded when the rate is out of range or the
 // length the stream declares passes the size limit; a stream that holds more
 // than it declared is refused as soon as it passes the limit.
@@ -97,24 +97,32 @@ bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pcm, 
   channels = info->channels;
   const uint64_t bytesPerFrame = static_cast<uint64_t>(channels) * 2;
   // The declared length at once: grown by doubling, the samples would keep up
-  // to as much again in spare room for the game's whole life.
-  pcm.reserve(static_cast<size_t>(static_cast<uint64_t>(frames) * bytesPerFrame));
-  char buf[4096];
+  // to as much again in spare room for the game's whole life. Decoded straight
+  // into it; only what a stream holds beyond its declared length goes through
+  // a buffer of its own.
+  pcm.resize(static_cast<size_t>(static_cast<uint64_t>(frames) * bytesPerFrame));
+  size_t used = 0;
+  char extra[4096];
   int section = 0;
   for (;;) {
-    long n = ov_read(&vf, buf, sizeof buf, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    const size_t room = pcm.size() - used;
+    char* to = room > 0 ? reinterpret_cast<char*>(pcm.data() + used) : extra;
+    const size_t want = room > 0 ? std::min<size_t>(room, 1 << 20) : sizeof extra;
+    long n = ov_read(&vf, to, static_cast<int>(want), SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
     if (n == OV_HOLE) continue;
     if (n < 0) {
       ov_clear(&vf);
       return false;
     }
     if (n == 0) break;
-    if (!FitsLimit((pcm.size() + static_cast<uint64_t>(n)) / bytesPerFrame, rate, channels)) {
+    if (!FitsLimit((used + static_cast<uint64_t>(n)) / bytesPerFrame, rate, channels)) {
       ov_clear(&vf);
       return false;
     }
-    pcm.insert(pcm.end(), buf, buf + n);
+    if (room == 0) pcm.insert(pcm.end(), extra, extra + n);
+    used += static_cast<size_t>(n);
   }
+  pcm.resize(used);
   ov_clear(&vf);
   return !pcm.empty();
 }
