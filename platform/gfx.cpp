@@ -133,9 +133,10 @@ bool IsTrimmed(const Texture& t) { return t.kept.w != t.width || t.kept.h != t.h
 // A frame mostly starts as the one before it did: the background and the
 // reels at rest, the same pictures at the same places. On the software
 // renderer those leading plain copies are held back while they match the
-// last frame's, and where the run ends the back buffer as it was at that
-// point of the last frame is copied back instead of drawing them again (a
-// copy of the whole screen for the background and fifteen blended symbols).
+// last frame's, and where the run ends the back buffer as it stood after the
+// same copies in an earlier frame is copied back instead of drawing them
+// again (one copy of the whole screen for the background, the reels' fifteen
+// blended symbols and what else stays put).
 // The copies are exact, so the frame is the same pixel for pixel. Anything
 // but a plain copy ends the run first.
 struct PlainDraw {
@@ -155,8 +156,8 @@ struct LeadingRun {
   std::vector<PlainDraw> last, now;  // the leading plain copies of the last frame and this one
   bool open = true;                  // no other drawing yet this frame
   bool held = false;                 // the copies in `now` are not drawn yet
-  SDL_Texture* shot = nullptr;       // the back buffer after the first `shotLength` of them
-  size_t shotLength = 0;
+  SDL_Texture* shot = nullptr;       // the back buffer after the copies `shotDraws`
+  std::vector<PlainDraw> shotDraws;  // (of some earlier frame)
   size_t heldLast = 0, heldNow = 0;  // how many were held back, the last frame and this one
 };
 LeadingRun g_run;
@@ -177,14 +178,17 @@ void CopyWholeScreen(SDL_Texture* from, SDL_Texture* to) {
   SDL_SetRenderTarget(r, g_screen.target);
 }
 
-// Draws the `held` copies held back, from the last frame's picture where it
-// has one, and keeps the back buffer at this point for the next frame.
+// Draws the first `held` copies of the run, from the kept picture where that
+// was taken after the same copies, and keeps the back buffer at this point
+// for the next frames.
 void DrawHeld(size_t held) {
   g_run.held = false;
   size_t from = 0;
-  if (g_run.shot && g_run.shotLength <= held) {
+  const std::vector<PlainDraw>& shotDraws = g_run.shotDraws;
+  if (g_run.shot && !shotDraws.empty() && shotDraws.size() <= held &&
+      std::equal(shotDraws.begin(), shotDraws.end(), g_run.now.begin())) {
     CopyWholeScreen(g_run.shot, g_screen.target);
-    from = g_run.shotLength;
+    from = shotDraws.size();
   }
   for (size_t i = from; i < held; ++i) IssuePlain(g_run.now[i]);
   g_run.heldNow = held;
@@ -197,7 +201,7 @@ void DrawHeld(size_t held) {
                                    g_screen.width, g_screen.height);
   if (!g_run.shot) return;
   CopyWholeScreen(g_screen.target, g_run.shot);
-  g_run.shotLength = held;
+  g_run.shotDraws.assign(g_run.now.begin(), g_run.now.begin() + static_cast<std::ptrdiff_t>(held));
 }
 
 // Any drawing but a plain copy, and anything that reads the back buffer.
