@@ -98,31 +98,30 @@ bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pcm, 
   const uint64_t bytesPerFrame = static_cast<uint64_t>(channels) * 2;
   // The declared length at once: grown by doubling, the samples would keep up
   // to as much again in spare room for the game's whole life. Decoded straight
-  // into it; only what a stream holds beyond its declared length goes through
-  // a buffer of its own.
-  pcm.resize(static_cast<size_t>(static_cast<uint64_t>(frames) * bytesPerFrame));
-  size_t used = 0;
-  char extra[4096];
+  // into it, a piece at a time within that room (a stream shorter than it
+  // declared touches no more of it than it fills).
+  pcm.reserve(static_cast<size_t>(static_cast<uint64_t>(frames) * bytesPerFrame));
   int section = 0;
   for (;;) {
-    const size_t room = pcm.size() - used;
-    char* to = room > 0 ? reinterpret_cast<char*>(pcm.data() + used) : extra;
-    const size_t want = room > 0 ? std::min<size_t>(room, 1 << 20) : sizeof extra;
-    long n = ov_read(&vf, to, static_cast<int>(want), SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    const size_t used = pcm.size(), room = pcm.capacity() - used;
+    // Whole frames: ov_read refuses room for less than one.
+    const size_t whole = std::min<size_t>(room, 16384) / bytesPerFrame * bytesPerFrame;
+    const size_t piece = whole > 0 ? whole : 4096;
+    pcm.resize(used + piece);
+    long n = ov_read(&vf, reinterpret_cast<char*>(pcm.data() + used), static_cast<int>(piece),
+                     SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    pcm.resize(used + static_cast<size_t>(std::max(n, 0L)));
     if (n == OV_HOLE) continue;
     if (n < 0) {
       ov_clear(&vf);
       return false;
     }
     if (n == 0) break;
-    if (!FitsLimit((used + static_cast<uint64_t>(n)) / bytesPerFrame, rate, channels)) {
+    if (!FitsLimit(pcm.size() / bytesPerFrame, rate, channels)) {
       ov_clear(&vf);
       return false;
     }
-    if (room == 0) pcm.insert(pcm.end(), extra, extra + n);
-    used += static_cast<size_t>(n);
   }
-  pcm.resize(used);
   ov_clear(&vf);
   return !pcm.empty();
 }
