@@ -142,10 +142,125 @@ SDL_Rect VisibleBox(const Texture& t) {
 
 bool IsTrimmed(const Texture& t) { return t.kept.w != t.width || t.kept.h != t.height; }
 
+// A frame mostly starts as the one before it did: the background and the
+// reels at rest, the same pictures at the same places. On the software
+// renderer those leading plain copies are held back while they match the
+// last frame's, and where the run ends the back buffer as it stood after the
+// same copies in an earlier frame is copied back instead of drawing them
+// again (one copy of the whole screen for the background, the reels' fifteen
+// blended symbols and what else stays put).
+// The copies are exact, so the frame is the same pixel for pixel. Anything
+// but a plain copy ends the run first.
+struct PlainDraw {
+  TextureId id;  // 0: the white texture; a picture's pixels never change under one id
+  SDL_Texture* sdl;
+  SDL_Rect src;
+  SDL_FRect dst;
+  uint32_t colour;
+  bool cover;
+  bool operator==(const PlainDraw& o) const {
+    return id == o.id && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
+           src.h == o.src.h && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
+           dst.h == o.dst.h && colour == o.colour && cover == o.cover;
+  }
+};
+struct LeadingRun {
+  std::vector<PlainDraw> last, now;  // the leading plain copies of the last frame and this one
+  bool open = true;                  // no other drawing yet this frame
+  bool held = false;                 // the copies in `now` are not drawn yet
+  SDL_Texture* shot = nullptr;       // the back buffer after the copies `shotDraws`
+  std::vector<PlainDraw> shotDraws;  // (of some earlier frame)
+  size_t heldLast = 0, heldNow = 0;  // how many were held back, the last frame and this one
+};
+LeadingRun g_run;
+
+void IssuePlain(const PlainDraw& d) {
+  SDL_SetTextureColorMod(d.sdl, static_cast<Uint8>(d.colour >> 16), static_cast<Uint8>(d.colour >> 8),
+                         static_cast<Uint8>(d.colour));
+  SDL_SetTextureAlphaMod(d.sdl, static_cast<Uint8>(d.colour >> 24));
+  SDL_SetTextureBlendMode(d.sdl, d.cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopyF(g_screen.renderer, d.sdl, &d.src, &d.dst);
+}
+
+void CopyWholeScreen(SDL_Texture* from, SDL_Texture* to) {
+  SDL_Renderer* r = g_screen.renderer;
+  SDL_SetRenderTarget(r, to);
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r, from, nullptr, nullptr);
+  SDL_SetRenderTarget(r, g_screen.target);
+}
+
+// Draws the first `held` copies of the run, from the kept picture where that
+// was taken after the same copies, and keeps the back buffer at this point
+// for the next frames.
+void DrawHeld(size_t held) {
+  g_run.held = false;
+  size_t from = 0;
+  const std::vector<PlainDraw>& shotDraws = g_run.shotDraws;
+  if (g_run.shot && !shotDraws.empty() && shotDraws.size() <= held &&
+      std::equal(shotDraws.begin(), shotDraws.end(), g_run.now.begin())) {
+    CopyWholeScreen(g_run.shot, g_screen.target);
+    from = shotDraws.size();
+  }
+  for (size_t i = from; i < held; ++i) IssuePlain(g_run.now[i]);
+  g_run.heldNow = held;
+  // A new picture is kept once the run has the same length two frames in a
+  // row (while the reels spin it changes every frame), and only where it
+  // saves more than the opaque background.
+  if (from == held || held < 2 || held != g_run.heldLast) return;
+  if (!g_run.shot)
+    g_run.shot = SDL_CreateTexture(g_screen.renderer, g_screen.format, SDL_TEXTUREACCESS_TARGET,
+                                   g_screen.width, g_screen.height);
+  if (!g_run.shot) return;
+  CopyWholeScreen(g_screen.target, g_run.shot);
+  g_run.shotDraws.assign(g_run.now.begin(), g_run.now.begin() + static_cast<std::ptrdiff_t>(held));
+}
+
+// Any drawing but a plain copy, and anything that reads the back buffer.
+void EndLeadingRun() {
+  if (!g_run.open) return;
+  g_run.open = false;
+  if (g_run.held) DrawHeld(g_run.now.size());
+}
+
+// A plain copy onto the back buffer: held back while the frame so far
+// matches the last one.
+void DrawPlain(const PlainDraw& d) {
+  if (g_run.open && g_screen.software) {
+    const size_t i = g_run.now.size();
+    g_run.now.push_back(d);
+    // The run starts with a copy over the whole screen (else the clear
+    // before it has ended the run already).
+    if ((i == 0 ? d.cover : g_run.held) && i < g_run.last.size() && g_run.last[i] == d) {
+      g_run.held = true;
+      return;
+    }
+    if (g_run.held) DrawHeld(i);
+  }
+  IssuePlain(d);
+}
+
+// Forgets the last frame's picture: textures or the screen are going.
+void ForgetLeadingRun() {
+  EndLeadingRun();
+  if (g_run.shot) SDL_DestroyTexture(g_run.shot);
+  g_run = LeadingRun{};
+}
+
+void NextLeadingRun() {
+  EndLeadingRun();
+  g_run.last.swap(g_run.now);
+  g_run.now.clear();
+  g_run.open = true;
+  g_run.heldLast = g_run.heldNow;
+  g_run.heldNow = 0;
+}
+
 // A trimmed picture drawn scaled, flipped or bent is drawn from a copy with
 // its margins back, made for that drawing: the kept part copied into a
 // transparent texture of the whole picture's size.
 SDL_Texture* WholeCopy(const Texture& t) {
+  EndLeadingRun();
   SDL_Renderer* r = g_screen.renderer;
   SDL_Texture* whole = SDL_CreateTexture(r, kBlendFormat, SDL_TEXTUREACCESS_TARGET, t.width, t.height);
   if (!whole) return nullptr;
@@ -382,6 +497,7 @@ bool DrawFromCache(TextureId id, SDL_Texture* tex, const SDL_Rect& src, const SD
       g_seen[key] = g_frame;
       return false;
     }
+    EndLeadingRun();
     g_seen.erase(seen);
     SDL_Renderer* r = g_screen.renderer;
     SDL_Texture* made = SDL_CreateTexture(r, kBlendFormat, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -397,6 +513,7 @@ bool DrawFromCache(TextureId id, SDL_Texture* tex, const SDL_Rect& src, const SD
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     it = g_cache.emplace(key, CacheEntry{made, g_frame}).first;
   }
+  EndLeadingRun();
   it->second.lastFrame = g_frame;
   SDL_Texture* made = it->second.sdl;
   SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
@@ -423,6 +540,7 @@ bool DrawFaded(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, uint
   if (!g_screen.software || (col >> 24) == 255 || (col & 0x00FFFFFF) != 0x00FFFFFF ||
       w != src.w || h != src.h)
     return false;
+  EndLeadingRun();
   SDL_Renderer* r = g_screen.renderer;
   if (w > g_scratchW || h > g_scratchH) {
     const int sw = std::max(w, g_scratchW), sh = std::max(h, g_scratchH);
@@ -459,6 +577,7 @@ bool g_clearPending = false;
 void ClearIfPending() {
   if (!g_clearPending || !g_screen.renderer) return;
   g_clearPending = false;
+  EndLeadingRun();
   SDL_SetRenderDrawBlendMode(g_screen.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(g_screen.renderer, 0, 0, 0, 255);
   SDL_RenderClear(g_screen.renderer);
@@ -585,6 +704,7 @@ bool TextureOnScreen(TextureId tex) {
 void FreeTexture(TextureId tex) {
   auto it = g_textures.find(tex);
   if (it == g_textures.end()) return;
+  EndLeadingRun();  // what is held back may use it
   if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
   g_textures.erase(it);
 }
@@ -713,6 +833,11 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
       return;
     // The software renderer's flipping copy goes through a scratch surface
     // each time; the plain copy blits directly.
+    if (flip == SDL_FLIP_NONE && !whole.sdl) {
+      DrawPlain(PlainDraw{q->texture, tex, src, dst, col, cover});
+      return;
+    }
+    EndLeadingRun();
     if (flip == SDL_FLIP_NONE)
       SDL_RenderCopyF(g_screen.renderer, tex, &src, &dst);
     else
@@ -726,6 +851,7 @@ void DrawQuad(QuadId quad, float dx, float dy, int alpha) {
     tex = whole.sdl;
   }
   ClearIfPending();
+  EndLeadingRun();
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -834,6 +960,7 @@ bool OpenScreen(int windowNumber, int width, int height) {
 
 void CloseScreen() {
   if (!g_screen.renderer) return;
+  ForgetLeadingRun();
   DropSdlTextures();
   internal::ForgetMenuTextures();
   if (g_screen.white) SDL_DestroyTexture(g_screen.white);
@@ -847,6 +974,7 @@ bool ScreenOpen() { return g_screen.renderer != nullptr; }
 void BeginScene() {
   if (!g_screen.renderer) return;
   ++g_frame;
+  NextLeadingRun();
   AgeCache();
   GiveBackUndrawn();
   SDL_SetRenderTarget(g_screen.renderer, g_screen.target);
@@ -857,6 +985,7 @@ void EndScene() {}
 
 void PresentScreen() {
   ClearIfPending();
+  EndLeadingRun();
   ReapProbe(false);
   if (g_screen.renderer) {
     SDL_Renderer* r = g_screen.renderer;
@@ -899,6 +1028,7 @@ int FramePace() { return g_pace; }
 bool ReadScreen(Image& out) {
   if (!g_screen.renderer) return false;
   ClearIfPending();
+  EndLeadingRun();
   SDL_SetRenderTarget(g_screen.renderer, g_screen.target);
   out.width = g_screen.width;
   out.height = g_screen.height;

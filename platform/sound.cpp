@@ -75,7 +75,7 @@ bool FitsLimit(uint64_t frames, long rate, int channels) {
   return decoded <= kMaxSoundBytes && converted <= kMaxSoundBytes;
 }
 
-// Ogg Vorbis to 16-bit signed PCM, read in pieces of at most 4096 bytes.
+// Ogg Vorbis to 16-bit signed PCM.
 // Refused before any sample is decoded when the rate is out of range or the
 // length the stream declares passes the size limit; a stream that holds more
 // than it declared is refused as soon as it passes the limit.
@@ -97,23 +97,30 @@ bool DecodeVorbis(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pcm, 
   channels = info->channels;
   const uint64_t bytesPerFrame = static_cast<uint64_t>(channels) * 2;
   // The declared length at once: grown by doubling, the samples would keep up
-  // to as much again in spare room for the game's whole life.
+  // to as much again in spare room for the game's whole life. Decoded straight
+  // into it, a piece at a time within that room (a stream shorter than it
+  // declared touches no more of it than it fills).
   pcm.reserve(static_cast<size_t>(static_cast<uint64_t>(frames) * bytesPerFrame));
-  char buf[4096];
   int section = 0;
   for (;;) {
-    long n = ov_read(&vf, buf, sizeof buf, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    const size_t used = pcm.size(), room = pcm.capacity() - used;
+    // Whole frames: ov_read refuses room for less than one.
+    const size_t whole = std::min<size_t>(room, 16384) / bytesPerFrame * bytesPerFrame;
+    const size_t piece = whole > 0 ? whole : 4096;
+    pcm.resize(used + piece);
+    long n = ov_read(&vf, reinterpret_cast<char*>(pcm.data() + used), static_cast<int>(piece),
+                     SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    pcm.resize(used + static_cast<size_t>(std::max(n, 0L)));
     if (n == OV_HOLE) continue;
     if (n < 0) {
       ov_clear(&vf);
       return false;
     }
     if (n == 0) break;
-    if (!FitsLimit((pcm.size() + static_cast<uint64_t>(n)) / bytesPerFrame, rate, channels)) {
+    if (!FitsLimit(pcm.size() / bytesPerFrame, rate, channels)) {
       ov_clear(&vf);
       return false;
     }
-    pcm.insert(pcm.end(), buf, buf + n);
   }
   ov_clear(&vf);
   return !pcm.empty();

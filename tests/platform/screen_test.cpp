@@ -242,6 +242,79 @@ TEST_F(ScreenTest, PicturesWithSeeThroughMarginsDrawLikeTheirVisiblePart) {
 
 // Only the screen keeps the pixels of a picture decoded from a file's bytes;
 // the next screen decodes the kept bytes again.
+// Frames that begin as the one before them are partly copied back from it:
+// each frame must still show exactly what it draws, also right after its
+// beginning changes (the background, the place or fade of a picture on it,
+// a picture that is no more).
+TEST_F(ScreenTest, FramesThatBeginAlikeShowWhatEachDraws) {
+  auto solid = [](int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    for (int i = 0; i < w * h; ++i) img.rgba.insert(img.rgba.end(), {r, g, b, a});
+    return CreateTexture(img);
+  };
+  const TextureId blue = solid(128, 64, 0, 0, 255, 255), grey = solid(128, 64, 90, 90, 90, 255);
+  const TextureId red = solid(8, 8, 255, 0, 0, 255);
+  const TextureId glow = solid(8, 8, 0, 255, 0, 128);  // blended
+  auto draw = [](TextureId t, float x, float y, float w, float h, int alpha) {
+    QuadId q = CreateQuad(t);
+    SetQuadCorners(q, x, y, 1, x + w, y, 1, x + w, y + h, 1, x, y + h, 1);
+    DrawQuad(q, 0, 0, alpha);
+    FreeQuad(q);
+  };
+  struct Frame {
+    TextureId background;
+    float redX, glowX;
+    int glowAlpha;
+  } frames[] = {
+      {blue, 10, 40, 255}, {blue, 10, 40, 255}, {blue, 10, 40, 255}, {blue, 10, 40, 255},
+      {blue, 60, 40, 255}, {blue, 60, 40, 255}, {blue, 60, 40, 255}, {blue, 60, 40, 255},
+      {blue, 60, 40, 100}, {blue, 60, 40, 100}, {grey, 60, 40, 100}, {grey, 60, 40, 100},
+      {grey, 60, 40, 100}, {grey, 60, -1, 0},   {grey, 60, -1, 0},   {grey, 60, 40, 100},
+  };
+  // What the same drawing gives on a screen without any earlier frame.
+  auto expected = [&](const Frame& f) {
+    CloseScreen();
+    EXPECT_TRUE(OpenScreen(0, 128, 64));
+    BeginScene();
+    draw(f.background, 0, 0, 128, 64, 255);
+    draw(red, f.redX, 20, 8, 8, 255);
+    if (f.glowX >= 0) draw(glow, f.glowX, 20, 8, 8, f.glowAlpha);
+    Image shot;
+    EXPECT_TRUE(ReadScreen(shot));
+    CloseScreen();
+    EXPECT_TRUE(OpenScreen(0, 128, 64));
+    return shot.rgba;
+  };
+  std::vector<std::vector<uint8_t>> want;
+  for (const Frame& f : frames) want.push_back(expected(f));
+  int n = 0;
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(n);
+    BeginScene();
+    draw(f.background, 0, 0, 128, 64, 255);
+    draw(red, f.redX, 20, 8, 8, 255);
+    if (f.glowX >= 0) draw(glow, f.glowX, 20, 8, 8, f.glowAlpha);
+    // Drawn after a picture the run does not take (a bent quad): not part
+    // of what is copied back, and it must not stay on the next frame.
+    if (n % 3 == 1) {
+      QuadId bent = CreateQuad(red);
+      SetQuadCorners(bent, 100, 2, 1, 120, 6, 1, 118, 14, 1, 98, 12, 1);
+      DrawQuad(bent, 0, 0, 255);
+      FreeQuad(bent);
+      EXPECT_EQ(At(110, 8), 0xFF0000u);
+    } else {
+      Image shot;
+      ASSERT_TRUE(ReadScreen(shot));
+      EXPECT_TRUE(shot.rgba == want[static_cast<size_t>(n)]);
+    }
+    PresentScreen();
+    ++n;
+  }
+  for (TextureId t : {blue, grey, red, glow}) FreeTexture(t);
+}
+
 TEST_F(ScreenTest, PicturesFromFileBytesComeBackAfterTheScreenIsReopened) {
   const std::vector<uint8_t> png = zv::test::PngOf(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
   const TextureId t = LoadTextureFromMemory(png.data(), png.size());
