@@ -7,9 +7,10 @@
 //   clock 16 ms a pass) on the idle main screen, and with the reels spinning
 //   (Space pressed again whenever they stand, a win taken with it).
 //
-// ZV_BENCH_SHOTS=<folder> writes the idle main screen, a line win, the risk
-// ladder, the paytable page and the prize draw there as PPM files, the same frames on every run, for
-// comparing what two builds draw pixel for pixel.
+// ZV_BENCH_SHOTS=<folder> writes the idle main screen, reels spinning, a line
+// win, the risk ladder, the paytable page and the prize draw there as PPM
+// files, the same frames on every run, for comparing what two builds draw
+// pixel for pixel.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -137,7 +138,7 @@ void Press(zv::GameHarness& g, int key) {
   g.Frame();
 }
 
-void WriteShot(const std::string& folder, const char* name) {
+void WriteShot(const std::string& folder, const std::string& name) {
   plat::Image shot;
   if (!plat::ReadScreen(shot)) return;
   std::FILE* f = std::fopen((folder + "/" + name + ".ppm").c_str(), "wb");
@@ -153,6 +154,13 @@ void WriteShots(zv::GameHarness& g, const std::string& folder) {
   using namespace zv;
   for (int i = 0; i < 120; ++i) g.Frame();  // the start-up showcase runs out
   WriteShot(folder, "idle");
+  // Reels spinning, faded in and out: a few frames into a spin.
+  Press(g, plat::KeySpace);
+  for (int i = 1; i <= 40; ++i) {
+    g.Frame();
+    if (i % 8 == 0) WriteShot(folder, "spinning_" + std::to_string(i));
+  }
+  for (int i = 0; i < 600 && GameState == kStateSpinning; ++i) g.Frame();
   // After a spin the list holds its winning lines only.
   for (int spin = 0; spin < 100; ++spin) {
     Press(g, plat::KeySpace);

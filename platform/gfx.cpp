@@ -18,6 +18,10 @@
 #include <cstring>
 #include <map>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/internal.h"
@@ -304,8 +308,11 @@ Texture* OnScreen(TextureId id) {
     // per-pixel blending.
     const Uint32 format = t.opaque ? g_screen.format : kBlendFormat;
     t.kept = t.opaque || !g_screen.software ? SDL_Rect{0, 0, t.width, t.height} : VisibleBox(t);
-    t.sdl = SDL_CreateTexture(g_screen.renderer, format, SDL_TEXTUREACCESS_STATIC, t.kept.w,
-                              t.kept.h);
+    // On the software renderer the ones with alpha can be locked, so that a
+    // fade reads their pixels (see DrawFaded); that costs no copy there.
+    const int access = !t.opaque && g_screen.software ? SDL_TEXTUREACCESS_STREAMING
+                                                      : SDL_TEXTUREACCESS_STATIC;
+    t.sdl = SDL_CreateTexture(g_screen.renderer, format, access, t.kept.w, t.kept.h);
     if (!t.sdl) return nullptr;
     const size_t first = (static_cast<size_t>(t.kept.y) * t.width + t.kept.x) * 4;
     SDL_UpdateTexture(t.sdl, nullptr, t.argb.data() + first, t.width * 4);
@@ -523,9 +530,9 @@ bool DrawFromCache(TextureId id, SDL_Texture* tex, const SDL_Rect& src, const SD
 
 // A picture with alpha of its own, faded as a whole (the reels while they
 // spin), also goes through that generic loop, and with another alpha every
-// frame there is nothing to keep. The fade is applied by a copy into a
-// scratch texture instead (the lighter loop that only multiplies the alpha),
-// and the result blended on the fast blitter; the same rounding as above.
+// frame there is nothing to keep. The faded pixels are written into a
+// scratch texture here instead, and blended on the fast blitter; the same
+// rounding as above.
 SDL_Texture* g_scratch = nullptr;
 int g_scratchW = 0, g_scratchH = 0;
 
@@ -533,6 +540,24 @@ void DropScratch() {
   if (g_scratch) SDL_DestroyTexture(g_scratch);
   g_scratch = nullptr;
   g_scratchW = g_scratchH = 0;
+}
+
+// One row of ARGB words with each alpha times `fade` / 255, cut down to a
+// whole level: what SDL's copy with an alpha modulation writes.
+void FadeRow(const uint32_t* from, uint32_t* to, int n, uint32_t fade) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), by = _mm_set1_epi32(static_cast<int>(fade));
+  // x / 255 for x up to 255 * 255 is (x * 0x8081) >> 23.
+  const __m128i m = _mm_set1_epi16(static_cast<short>(0x8081));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i a = _mm_mullo_epi16(_mm_srli_epi32(p, 24), by);
+    const __m128i faded = _mm_slli_epi32(_mm_srli_epi16(_mm_mulhi_epu16(a, m), 7), 24);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(_mm_and_si128(p, rgb), faded));
+  }
+#endif
+  for (; i < n; ++i) to[i] = (from[i] & 0x00FFFFFF) | ((from[i] >> 24) * fade / 255) << 24;
 }
 
 bool DrawFaded(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, uint32_t col) {
@@ -545,21 +570,28 @@ bool DrawFaded(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, uint
   if (w > g_scratchW || h > g_scratchH) {
     const int sw = std::max(w, g_scratchW), sh = std::max(h, g_scratchH);
     DropScratch();
-    g_scratch = SDL_CreateTexture(r, kBlendFormat, SDL_TEXTUREACCESS_TARGET, sw, sh);
+    g_scratch = SDL_CreateTexture(r, kBlendFormat, SDL_TEXTUREACCESS_STREAMING, sw, sh);
     if (!g_scratch) return false;
     g_scratchW = sw;
     g_scratchH = sh;
     SDL_SetTextureBlendMode(g_scratch, SDL_BLENDMODE_BLEND);
   }
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(col >> 24));
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-  // Changing the target runs what is queued, so the scratch's last use is
-  // drawn before it is written again.
-  SDL_SetRenderTarget(r, g_scratch);
+  // The software renderer's textures are its surfaces: locking one hands
+  // out its pixels as they are, and first runs what is queued that uses it
+  // (so the scratch's last use is drawn before it is written again).
   const SDL_Rect part{0, 0, w, h};
-  SDL_RenderCopy(r, tex, &src, &part);
-  SDL_SetRenderTarget(r, g_screen.target);
+  void *from, *to;
+  int fromPitch, toPitch;
+  if (SDL_LockTexture(tex, &src, &from, &fromPitch) != 0) return false;
+  if (SDL_LockTexture(g_scratch, &part, &to, &toPitch) != 0) {
+    SDL_UnlockTexture(tex);
+    return false;
+  }
+  for (int y = 0; y < h; ++y)
+    FadeRow(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from) + y * fromPitch),
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to) + y * toPitch), w, col >> 24);
+  SDL_UnlockTexture(g_scratch);
+  SDL_UnlockTexture(tex);
   SDL_RenderCopyF(r, g_scratch, &part, &dst);
   return true;
 }

@@ -240,6 +240,71 @@ TEST_F(ScreenTest, PicturesWithSeeThroughMarginsDrawLikeTheirVisiblePart) {
   FreeTexture(below);
 }
 
+// A picture with alpha of its own faded as a whole is drawn through a copy
+// made here: it must give exactly SDL's fade into a copy blended on after,
+// at every alpha of its own and of the fade, over changing backgrounds, also
+// with see-through margins that are not kept.
+TEST_F(ScreenTest, FadedPicturesDrawLikeSdlsFadedCopy) {
+  constexpr int kW = 31, kH = 20;  // an odd width: rows end off the four-pixel step
+  Image pic;
+  pic.width = kW;
+  pic.height = kH;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int i = y * kW + x;
+      const uint8_t a = y < 2 || y >= kH - 2 ? 0 : static_cast<uint8_t>((y - 2) * kW + x);
+      pic.rgba.insert(pic.rgba.end(), {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i * 3),
+                                       static_cast<uint8_t>(i * 13 + 40), a});
+    }
+  Image back;
+  back.width = 128;
+  back.height = 64;
+  for (int i = 0; i < 128 * 64; ++i)
+    back.rgba.insert(back.rgba.end(), {static_cast<uint8_t>(i * 5), static_cast<uint8_t>(i / 37),
+                                       static_cast<uint8_t>(255 - i * 11), 255});
+  const TextureId picture = CreateTexture(pic), background = CreateTexture(back);
+  auto surface = [](const Image& img) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_ABGR8888, img.rgba.data(), img.width * 4,
+                      SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+    return s;
+  };
+  for (int fade : {1, 37, 128, 200, 254}) {
+    SCOPED_TRACE(fade);
+    BeginScene();
+    QuadId bq = CreateQuad(background), pq = CreateQuad(picture);
+    DrawQuad(bq, 0, 0, 255);
+    DrawQuad(pq, 5, 3, fade);
+    DrawQuad(pq, 40, 30, fade);
+    DrawQuad(pq, 52, 34, fade);  // over the one before
+    FreeQuad(bq);
+    FreeQuad(pq);
+    Image shot;
+    ASSERT_TRUE(ReadScreen(shot));
+    PresentScreen();
+    // SDL's own: the faded copy, then blended.
+    SDL_Surface* want = surface(back);
+    SDL_Surface* src = surface(pic);
+    SDL_Surface* faded = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceAlphaMod(src, static_cast<Uint8>(fade));
+    SDL_BlitSurface(src, nullptr, faded, nullptr);
+    SDL_SetSurfaceBlendMode(faded, SDL_BLENDMODE_BLEND);
+    for (SDL_Rect at : {SDL_Rect{5, 3, kW, kH}, SDL_Rect{40, 30, kW, kH}, SDL_Rect{52, 34, kW, kH}})
+      SDL_BlitSurface(faded, nullptr, want, &at);
+    std::vector<uint8_t> wanted(shot.rgba.size());
+    SDL_ConvertPixels(128, 64, SDL_PIXELFORMAT_ARGB8888, want->pixels, want->pitch,
+                      SDL_PIXELFORMAT_ABGR8888, wanted.data(), 128 * 4);
+    for (SDL_Surface* s : {want, src, faded}) SDL_FreeSurface(s);
+    int differing = 0;
+    for (size_t i = 0; i < wanted.size(); ++i)
+      if (i % 4 != 3 && wanted[i] != shot.rgba[i]) ++differing;
+    EXPECT_EQ(differing, 0);
+  }
+  FreeTexture(picture);
+  FreeTexture(background);
+}
+
 // Only the screen keeps the pixels of a picture decoded from a file's bytes;
 // the next screen decodes the kept bytes again.
 // Frames that begin as the one before them are partly copied back from it:
