@@ -543,21 +543,79 @@ void DropScratch() {
 }
 
 // One row of ARGB words with each alpha times `fade` / 255, cut down to a
-// whole level: what SDL's copy with an alpha modulation writes.
-void FadeRow(const uint32_t* from, uint32_t* to, int n, uint32_t fade) {
+// whole level: what SDL's copy with an alpha modulation writes into `onto`.
+// With `blend` it is blended onto the pixels there instead, the way SDL's
+// per-pixel blitter for these colour masks does: each channel
+// (s * a >> 8) + (d * (255 - a) >> 8), the alpha's with 255 for s, and a
+// pixel of alpha 0 left as it was (255 does not occur: the fade is below it).
+void FadeRow(const uint32_t* from, uint32_t* onto, int n, uint32_t fade, bool blend) {
   int i = 0;
 #ifdef __SSE2__
   const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), by = _mm_set1_epi32(static_cast<int>(fade));
   // x / 255 for x up to 255 * 255 is (x * 0x8081) >> 23.
   const __m128i m = _mm_set1_epi16(static_cast<short>(0x8081));
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(0xFF);
+  const __m128i alphaWord = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
   for (; i + 4 <= n; i += 4) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    const __m128i a = _mm_mullo_epi16(_mm_srli_epi32(p, 24), by);
-    const __m128i faded = _mm_slli_epi32(_mm_srli_epi16(_mm_mulhi_epu16(a, m), 7), 24);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(_mm_and_si128(p, rgb), faded));
+    const __m128i a = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(_mm_srli_epi32(p, 24), by), m), 7);
+    const __m128i faded = _mm_or_si128(_mm_and_si128(p, rgb), _mm_slli_epi32(a, 24));
+    if (!blend) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(onto + i), faded);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(onto + i));
+    auto half = [&](__m128i s16, __m128i d16) {
+      const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+      const __m128i fromS = _mm_srli_epi16(_mm_mullo_epi16(s16, _mm_or_si128(sa, alphaWord)), 8);
+      const __m128i fromD = _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_xor_si128(sa, ff)), 8);
+      return _mm_add_epi16(fromS, fromD);
+    };
+    const __m128i mixed = _mm_packus_epi16(half(_mm_unpacklo_epi8(faded, zero), _mm_unpacklo_epi8(d, zero)),
+                                           half(_mm_unpackhi_epi8(faded, zero), _mm_unpackhi_epi8(d, zero)));
+    const __m128i clear = _mm_cmpeq_epi32(a, zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(onto + i),
+                     _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, mixed)));
   }
 #endif
-  for (; i < n; ++i) to[i] = (from[i] & 0x00FFFFFF) | ((from[i] >> 24) * fade / 255) << 24;
+  for (; i < n; ++i) {
+    const uint32_t a = (from[i] >> 24) * fade / 255;
+    if (!blend) {
+      onto[i] = (from[i] & 0x00FFFFFF) | a << 24;
+      continue;
+    }
+    if (a == 0) continue;
+    const uint32_t faded = (from[i] & 0x00FFFFFF) | a << 24;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const uint32_t by = shift == 24 ? 255 : a;
+      out |= ((((faded >> shift) & 0xFF) * by >> 8) + (((onto[i] >> shift) & 0xFF) * (255 - a) >> 8))
+             << shift;
+    }
+    onto[i] = out;
+  }
+}
+
+// The screen's pixels under a fade, read, blended onto and written back here.
+std::vector<uint32_t> g_under;
+
+// Blends the faded picture straight onto the back buffer, at the whole pixels
+// the software renderer would place it; false where it does not lie wholly on
+// the screen or the renderer clips.
+bool BlendFadedOntoScreen(const void* from, int fromPitch, const SDL_FRect& dst, int w, int h,
+                          uint32_t fade) {
+  SDL_Renderer* r = g_screen.renderer;
+  const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
+  if (at.x < 0 || at.y < 0 || at.x + w > g_screen.width || at.y + h > g_screen.height ||
+      SDL_RenderIsClipEnabled(r))
+    return false;
+  g_under.resize(static_cast<size_t>(w) * h);
+  // Reading runs what is queued first, and nothing is queued before the write.
+  if (SDL_RenderReadPixels(r, &at, g_screen.format, g_under.data(), w * 4) != 0) return false;
+  for (int y = 0; y < h; ++y)
+    FadeRow(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from) + y * fromPitch),
+            g_under.data() + static_cast<size_t>(y) * w, w, fade, true);
+  return SDL_UpdateTexture(g_screen.target, &at, g_under.data(), w * 4) == 0;
 }
 
 bool DrawFaded(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, uint32_t col) {
@@ -567,33 +625,39 @@ bool DrawFaded(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, uint
     return false;
   EndLeadingRun();
   SDL_Renderer* r = g_screen.renderer;
+  // The software renderer's textures are its surfaces: locking one hands
+  // out its pixels as they are, and first runs what is queued that uses it.
+  void* from;
+  int fromPitch;
+  if (SDL_LockTexture(tex, &src, &from, &fromPitch) != 0) return false;
+  if (BlendFadedOntoScreen(from, fromPitch, dst, w, h, col >> 24)) {
+    SDL_UnlockTexture(tex);
+    return true;
+  }
+  // Elsewhere the faded copy goes into a scratch texture, blended by SDL.
   if (w > g_scratchW || h > g_scratchH) {
     const int sw = std::max(w, g_scratchW), sh = std::max(h, g_scratchH);
     DropScratch();
     g_scratch = SDL_CreateTexture(r, kBlendFormat, SDL_TEXTUREACCESS_STREAMING, sw, sh);
-    if (!g_scratch) return false;
-    g_scratchW = sw;
-    g_scratchH = sh;
-    SDL_SetTextureBlendMode(g_scratch, SDL_BLENDMODE_BLEND);
+    if (g_scratch) SDL_SetTextureBlendMode(g_scratch, SDL_BLENDMODE_BLEND);
+    g_scratchW = g_scratch ? sw : 0;
+    g_scratchH = g_scratch ? sh : 0;
   }
-  // The software renderer's textures are its surfaces: locking one hands
-  // out its pixels as they are, and first runs what is queued that uses it
-  // (so the scratch's last use is drawn before it is written again).
   const SDL_Rect part{0, 0, w, h};
-  void *from, *to;
-  int fromPitch, toPitch;
-  if (SDL_LockTexture(tex, &src, &from, &fromPitch) != 0) return false;
-  if (SDL_LockTexture(g_scratch, &part, &to, &toPitch) != 0) {
-    SDL_UnlockTexture(tex);
-    return false;
+  void* to;
+  int toPitch;
+  // (Locking the scratch draws its last use before it is written again.)
+  const bool locked = g_scratch && SDL_LockTexture(g_scratch, &part, &to, &toPitch) == 0;
+  if (locked) {
+    for (int y = 0; y < h; ++y)
+      FadeRow(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from) + y * fromPitch),
+              reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to) + y * toPitch), w, col >> 24,
+              false);
+    SDL_UnlockTexture(g_scratch);
   }
-  for (int y = 0; y < h; ++y)
-    FadeRow(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from) + y * fromPitch),
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to) + y * toPitch), w, col >> 24);
-  SDL_UnlockTexture(g_scratch);
   SDL_UnlockTexture(tex);
-  SDL_RenderCopyF(r, g_scratch, &part, &dst);
-  return true;
+  if (locked) SDL_RenderCopyF(r, g_scratch, &part, &dst);
+  return locked;
 }
 
 // Whether a scaled copy of this drawing is cached already (see above).

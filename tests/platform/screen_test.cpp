@@ -243,7 +243,7 @@ TEST_F(ScreenTest, PicturesWithSeeThroughMarginsDrawLikeTheirVisiblePart) {
 // A picture with alpha of its own faded as a whole is drawn through a copy
 // made here: it must give exactly SDL's fade into a copy blended on after,
 // at every alpha of its own and of the fade, over changing backgrounds, also
-// with see-through margins that are not kept.
+// with see-through margins that are not kept and partly off the screen.
 TEST_F(ScreenTest, FadedPicturesDrawLikeSdlsFadedCopy) {
   constexpr int kW = 31, kH = 20;  // an odd width: rows end off the four-pixel step
   Image pic;
@@ -269,7 +269,7 @@ TEST_F(ScreenTest, FadedPicturesDrawLikeSdlsFadedCopy) {
                       SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
     return s;
   };
-  for (int fade : {1, 37, 128, 200, 254}) {
+  for (int fade : {1, 2, 37, 100, 128, 200, 249, 250, 254}) {
     SCOPED_TRACE(fade);
     BeginScene();
     QuadId bq = CreateQuad(background), pq = CreateQuad(picture);
@@ -277,6 +277,7 @@ TEST_F(ScreenTest, FadedPicturesDrawLikeSdlsFadedCopy) {
     DrawQuad(pq, 5, 3, fade);
     DrawQuad(pq, 40, 30, fade);
     DrawQuad(pq, 52, 34, fade);  // over the one before
+    DrawQuad(pq, 110, 50, fade);  // partly off the screen
     FreeQuad(bq);
     FreeQuad(pq);
     Image shot;
@@ -290,7 +291,8 @@ TEST_F(ScreenTest, FadedPicturesDrawLikeSdlsFadedCopy) {
     SDL_SetSurfaceAlphaMod(src, static_cast<Uint8>(fade));
     SDL_BlitSurface(src, nullptr, faded, nullptr);
     SDL_SetSurfaceBlendMode(faded, SDL_BLENDMODE_BLEND);
-    for (SDL_Rect at : {SDL_Rect{5, 3, kW, kH}, SDL_Rect{40, 30, kW, kH}, SDL_Rect{52, 34, kW, kH}})
+    for (SDL_Rect at : {SDL_Rect{5, 3, kW, kH}, SDL_Rect{40, 30, kW, kH}, SDL_Rect{52, 34, kW, kH},
+                       SDL_Rect{110, 50, kW, kH}})
       SDL_BlitSurface(faded, nullptr, want, &at);
     std::vector<uint8_t> wanted(shot.rgba.size());
     SDL_ConvertPixels(128, 64, SDL_PIXELFORMAT_ARGB8888, want->pixels, want->pitch,
