@@ -44,7 +44,9 @@ one_run() {
     main=$(xdotool search --all --onlyvisible --pid "$pid" --name 'Framerate' 2>/dev/null | head -n1 || true)
     [ -n "$main" ] && break
     loading=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Zorvane$' 2>/dev/null | head -n1 || true)
-    if [ -n "$loading" ]; then
+    # The main window opens with the same title before its first caption,
+    # and Escape there ends the game: only the 400 x 200 loading window.
+    if [ -n "$loading" ] && xdotool getwindowgeometry "$loading" 2>/dev/null | grep -q ' 400x200$'; then
       xdotool windowfocus "$loading" keydown Escape sleep 0.03 keyup Escape 2>/dev/null || true
     else
       sleep 0.005
