@@ -84,6 +84,12 @@ class AccountsTest : public ::testing::Test {
     plat::SetSecureRandomSource(nullptr);
     plat::SetRandomSource(nullptr);
   }
+  // A new run of the program on the same files, as headless as the first.
+  void RestartHeadless() {
+    game.Restart();
+    plat::SetFramePace(0);
+    plat::CloseScreen();
+  }
 
   static uint32_t Lcg(uint32_t& s) { return s = s * 1664525u + 1013904223u; }
   // Scripted values first; then 0 (every reel travels its shortest way) or,
@@ -415,9 +421,7 @@ TEST_F(AccountsTest, ExtraWildStakesTheBetItGoesWith) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    game.Restart();
-    plat::SetFramePace(0);
-    plat::CloseScreen();
+    RestartHeadless();
     game.Frame(1);
     Game.Points = 10000;  // the saved points of the last case would run low
     // Short passes: the showcase moves one line per 100 ms.
@@ -450,9 +454,7 @@ TEST_F(AccountsTest, ExtraWildStakesTheBetItGoesWith) {
 TEST_F(AccountsTest, TheSettingsWindowsOkBanksIntoTheModeTheRunPlayedIn) {
   for (const int32_t funMode : {1, 0}) {
     SCOPED_TRACE(funMode ? "a fun win, fun mode unticked" : "a real win, fun mode ticked");
-    game.Restart();
-    plat::SetFramePace(0);
-    plat::CloseScreen();
+    RestartHeadless();
     game.Frame();
     ASSERT_EQ(Game.FunMode, 0);
     const int32_t points = Game.Points, funPoints = Game.FunPoints;
@@ -509,9 +511,7 @@ TEST_F(AccountsTest, TheTopUpCountsTheWinStillCountingIn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    game.Restart();
-    plat::SetFramePace(0);
-    plat::CloseScreen();
+    RestartHeadless();
     game.Frame();
     Game.Points = c.points;
     for (int i = 0; i < 14; ++i) Press(plat::KeyUp);
@@ -547,9 +547,7 @@ TEST_F(AccountsTest, ExtraWildClickedDuringAFunSpinChangesNothing) {
   int32_t unclicked = -1;
   for (const bool click : {false, true}) {
     SCOPED_TRACE(click ? "clicked" : "not clicked");
-    game.Restart();
-    plat::SetFramePace(0);
-    plat::CloseScreen();
+    RestartHeadless();
     game.Frame();
     // The picking begins by the Fun Mode control (the last case's run saved
     // fun mode on): a start press would take the controls itself.
@@ -600,9 +598,7 @@ TEST_F(AccountsTest, AQuitBanksWhatTheRunWon) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    game.Restart();
-    plat::SetFramePace(0);
-    plat::CloseScreen();
+    RestartHeadless();
     game.Frame();
     const int32_t points = Game.Points, funPoints = Game.FunPoints;
     const int32_t totalBet = Game.TotalBet, totalWon = Game.TotalWon;
